@@ -25,6 +25,7 @@
 #include "geos/build.h"
 #include "big_dxf.h"
 #include "shop_drawings.h"
+#include "support/peak_memory.h"
 #include "zorncad/assist/apply_plan.h"
 #include "zorncad/assist/cut_check.h"
 #include "zorncad/assist/cut_check_run.h"
@@ -142,12 +143,22 @@ double bare_reading_ms(const document::Document& doc) {
 
 // The Cut Check as its window runs it: the scan of the entities beside the
 // cutting engine's check for the default plate and kerf; "reference_ms" the
-// bare reading of the same drawing.
+// bare reading of the same drawing. "rss_before_MB" is the memory resident
+// as the check starts (the drawing's, the exported entities made), "peak_MB"
+// the resident peak while it runs, the result held: the check's own share is
+// their difference, whatever the machine's allocator kept before.
 void BM_CutCheck(benchmark::State& state) {
-    on_drawing(state, [](const document::Document& doc) {
-        benchmark::DoNotOptimize(assist::run_cut_check(doc.export_entities(), doc.layers, assist::MIN_HOLE_DEFAULT,
+    double rss_before = 0.0, peak = 0.0;
+    on_drawing(state, [&](const document::Document& doc) {
+        const std::vector<geom::EntityPtr> ents = doc.export_entities();
+        const test_support::PeakMemory counted;
+        benchmark::DoNotOptimize(assist::run_cut_check(ents, doc.layers, assist::MIN_HOLE_DEFAULT,
                                                        cam::DEFAULT_THICKNESS_LABEL, cam::DEFAULT_KERF_IN));
+        rss_before = static_cast<double>(counted.start()) / 1e6;
+        peak = static_cast<double>(counted.start() + counted.growth()) / 1e6;
     });
+    state.counters["rss_before_MB"] = rss_before;
+    state.counters["peak_MB"] = peak;
     state.counters["reference_ms"] = bare_reading_ms(drawing(static_cast<int>(state.range(0))));
 }
 

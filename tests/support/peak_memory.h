@@ -87,6 +87,8 @@ public:
         start_ = detail::status_bytes("VmRSS:");
 #endif
     }
+    // Bytes in use at the start.
+    long long start() const { return start_; }
     // Bytes the peak rose above the memory in use at the start.
     long long growth() const {
 #ifdef MENDREL_PEAK_FROM_SANITIZER

@@ -374,16 +374,36 @@ Finding open_path_finding(const intake::OpenPath& path, geos::Geometry band, boo
             grown_by};
 }
 
-// Each path's finding is made on the threads, in its own slot at the end of
-// `findings`, so the findings come in path order, and so does the first
+// Where each path's finding goes among the findings of the paths: every
+// path has one, but with `told_only` a path cut along its line (all clear),
+// or of too few points to be a path (a failure), has none.
+struct PathSlots {
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> of_path;  // NONE for none
+    std::size_t used = 0;
+};
+
+PathSlots finding_slots(const std::vector<intake::OpenPath>& open_paths, bool told_only) {
+    PathSlots slots;
+    slots.of_path.assign(open_paths.size(), PathSlots::NONE);
+    for (std::size_t k = 0; k < open_paths.size(); ++k) {
+        const intake::OpenPath& path = open_paths[k];
+        if (!told_only || (path.pts.size() >= 2 && !cut_on_its_line(path, path_length(path.pts))))
+            slots.of_path[k] = slots.used++;
+    }
+    return slots;
+}
+
+// Each path's finding is made on the threads, in its slot after the
+// findings so far, so the findings come in path order, and so does the first
 // failure: a path of fewer than two points, or its band's. A failure leaves
 // `findings` as it was.
-void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings,
-                      base::Progress* progress) {
+void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, const PathSlots& slots,
+                      std::vector<Finding>& findings, base::Progress* progress) {
     const double width = std::max(0.02, mw / 4);
     std::vector<Band> bands = bands_of(open_paths, width);
     const std::size_t first = findings.size();
-    findings.resize(first + open_paths.size());
+    findings.resize(first + slots.used);
     geos::in_threads(open_paths.size(), CHECK_THREADS, [&](std::size_t k) {
         if (progress != nullptr && k % 256 == 0) progress->check();
         const intake::OpenPath& path = open_paths[k];
@@ -391,7 +411,8 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
             throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
                                    " point(s); a path needs two.");
         if (bands[k].failure) std::rethrow_exception(bands[k].failure);
-        findings[first + k] = open_path_finding(path, std::move(bands[k].geom), keeps_line(path), width);
+        if (const std::size_t slot = slots.of_path[k]; slot != PathSlots::NONE)
+            findings[first + slot] = open_path_finding(path, std::move(bands[k].geom), keeps_line(path), width);
     });
     base::step(progress, open_paths.size(), open_paths.size());
 }
@@ -437,24 +458,38 @@ void add_marked_shapes_warning(const std::vector<intake::OpenPath>& open_paths, 
                        ") are only marked at low power, not cut.");
 }
 
-}  // namespace
-
-Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
-                 std::span<const geos::Geometry> bridges) {
-    return analyze(std::move(contours), std::move(open_paths), rules, bridges, nlohmann::ordered_json::object());
+// A GREEN "PART_OK" finding for each part, for a check that found nothing.
+void add_parts_safe(Analysis& a, const ContourTree& tree, base::Progress* progress) {
+    for (std::size_t n = 0; n < a.parts.size(); ++n) {
+        base::step(progress, n, a.parts.size());
+        a.findings.push_back({std::string(rules::GREEN), "PART_OK",
+                              "Part " + std::to_string(n + 1) + " is plasma safe: " + detail::_describe(a.parts[n]),
+                              a.parts[n].clone(), tree.contours_at(a.parts[n])});
+    }
 }
 
-Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
-                 std::span<const geos::Geometry> bridges, const nlohmann::ordered_json& given_stats,
-                 std::vector<std::string> warnings, base::Progress* progress) {
+// The steel, its pieces and the contours leave the analysis (and the memory
+// with them, the list of contours when nothing else holds it).
+void let_go_of_steel(Analysis& a) {
+    a.parts = std::vector<geos::GeomRef>();
+    a.islands = std::vector<Island>();
+    a.material = geos::Geometry();
+    a.contours = std::make_shared<const std::vector<Contour>>();
+}
+
+// analyze, and analyze_told when `last_look` is given.
+Analysis analyze_letting_go(ContourList contours, std::vector<intake::OpenPath> open_paths,
+                            const rules::CutRules& rules, std::span<const geos::Geometry> bridges,
+                            const nlohmann::ordered_json& given_stats, std::vector<std::string> warnings,
+                            base::Progress* progress, const std::function<void(const Analysis&)>* last_look) {
     if (!contours) contours = std::make_shared<const std::vector<Contour>>();
     nlohmann::ordered_json stats = given_stats.is_null() ? nlohmann::ordered_json::object() : given_stats;
-    const std::vector<Contour>& cs = *contours;
-    check_contour_list(cs);
+    check_contour_list(*contours);
 
     Analysis a;
     a.rules = rules;
-    a.contours = contours;
+    a.contours = std::move(contours);  // held here alone, so that it can go before the check ends
+    const std::vector<Contour>& cs = *a.contours;
     a.open_paths = std::move(open_paths);
     a.given_stats = stats;
     a.given_warnings = warnings;
@@ -488,7 +523,8 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     bridged = geos::Geometry();  // uncleaned: as large as the material
     base::release_free_memory();
 
-    const ContourTree tree(cs);
+    std::optional<const ContourTree> contour_tree(std::in_place, cs);
+    const ContourTree& tree = *contour_tree;
     base::step(progress, 0, cs.size());
     const Pieces s = split_pieces(a.material, progress);
     a.islands = find_islands(s, tree, rules.kerf, a.findings, progress);
@@ -515,29 +551,55 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, last, progress);
     detail::_check_set_sides(cs, rules.kerf, last);
     detail::Meetings meetings = detail::_meetings(cs, progress);
-    std::size_t notes = 0;
-    for (const Contour& c : cs) notes += c.notes.size();
-    a.findings.reserve(a.findings.size() + a.open_paths.size() + notes + meetings.count + last.size());
+    std::vector<Finding> noted;
+    check_contour_notes(cs, noted);
+    (*a.stats)["parts"] = a.parts.size();
+    (*a.stats)["islands"] = a.islands.size();
+    // Nothing found, and nothing left to find (every open path is a finding):
+    // each part is named safe, which a caller of the told findings alone is not told.
+    const bool told_only = last_look != nullptr;
+    if (!told_only && a.findings.empty() && a.open_paths.empty() && noted.empty() && meetings.count == 0 &&
+        last.empty())
+        add_parts_safe(a, tree, progress);
+    if (told_only) {
+        (*last_look)(a);
+        contour_tree.reset();
+        let_go_of_steel(a);
+    }
+    const PathSlots path_slots = finding_slots(a.open_paths, told_only);
+    a.findings.reserve(a.findings.size() + path_slots.used + noted.size() + meetings.count + last.size());
     // What the gaps' and the meetings' threads freed goes back before the
     // list fills: the main thread's heap could not reuse it.
     base::release_free_memory();
-    check_open_paths(a.open_paths, mw, a.findings, progress);
-    check_contour_notes(cs, a.findings);
+    check_open_paths(a.open_paths, mw, path_slots, a.findings, progress);
+    std::move(noted.begin(), noted.end(), std::back_inserter(a.findings));
     detail::_crossings_at(std::move(meetings), a.findings, progress);
     std::move(last.begin(), last.end(), std::back_inserter(a.findings));
     add_counter_warnings(*a.stats, a.warnings);
     add_marked_shapes_warning(a.open_paths, a.warnings);
-
-    if (a.findings.empty())
-        for (std::size_t n = 0; n < a.parts.size(); ++n) {
-            base::step(progress, n, a.parts.size());
-            a.findings.push_back({std::string(rules::GREEN), "PART_OK",
-                                  "Part " + std::to_string(n + 1) + " is plasma safe: " + detail::_describe(a.parts[n]),
-                                  a.parts[n].clone(), tree.contours_at(a.parts[n])});
-        }
-    (*a.stats)["parts"] = a.parts.size();
-    (*a.stats)["islands"] = a.islands.size();
     return a;
+}
+
+}  // namespace
+
+Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
+                 std::span<const geos::Geometry> bridges) {
+    return analyze(std::move(contours), std::move(open_paths), rules, bridges, nlohmann::ordered_json::object());
+}
+
+Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
+                 std::span<const geos::Geometry> bridges, const nlohmann::ordered_json& given_stats,
+                 std::vector<std::string> warnings, base::Progress* progress) {
+    return analyze_letting_go(std::move(contours), std::move(open_paths), rules, bridges, given_stats,
+                              std::move(warnings), progress, nullptr);
+}
+
+Analysis analyze_told(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
+                      std::span<const geos::Geometry> bridges, const nlohmann::ordered_json& given_stats,
+                      std::vector<std::string> warnings, base::Progress* progress,
+                      const std::function<void(const Analysis&)>& last_look) {
+    return analyze_letting_go(std::move(contours), std::move(open_paths), rules, bridges, given_stats,
+                              std::move(warnings), progress, &last_look);
 }
 
 }  // namespace torvex::check

@@ -3,6 +3,7 @@
 // into parts and the islands that would fall out, with every part's thin
 // steel and narrow openings, the open paths, the repaired contours and the
 // crossing outlines reported as findings.
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,5 +34,21 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths 
 Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
                  std::span<const geos::Geometry> bridges, const nlohmann::ordered_json& stats,
                  std::vector<std::string> warnings = {}, base::Progress* progress = nullptr);
+
+// analyze, for a caller that reads only the findings it tells the user
+// (RED and YELLOW), the warnings and the counters: the all-clear findings
+// (GREEN) are not made, and once every check that reads the steel or the
+// contours is done, `last_look` is shown the analysis (the findings and
+// warnings so far; the steel, parts, islands and contours whole), and those
+// go before the last findings (open paths, contour notes, crossings, gaps)
+// fill the list, which a drawing of hundreds of thousands of contours and
+// findings would otherwise hold beside them. The findings, warnings and
+// counters are analyze's, in its order, less the GREEN findings; the
+// contours (given to this call alone, they are let go) come back empty, and
+// so do the material, parts and islands.
+Analysis analyze_told(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
+                      std::span<const geos::Geometry> bridges, const nlohmann::ordered_json& stats,
+                      std::vector<std::string> warnings, base::Progress* progress,
+                      const std::function<void(const Analysis&)>& last_look);
 
 }  // namespace torvex::check

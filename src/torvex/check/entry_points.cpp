@@ -1,5 +1,6 @@
 #include "torvex/check/entry_points.h"
 
+#include <iterator>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -20,21 +21,24 @@ namespace {
 
 // Marks whose centre does not lie on the steel (grown by a hair, so that a
 // mark on an edge counts as on it) would spot-mark scrap or fall in a hole:
-// one warning for all of them.
-void warn_drill_marks_off_steel(Analysis& a) {
-    if (a.drill_marks.empty() || a.material.is_null() || a.material.is_empty()) return;
-    const geos::PreparedGeometry metal(geos::buffer(a.material, 0.0001));
+// one warning for all of them, added to `warnings`.
+void warn_drill_marks_off_steel(const std::vector<intake::DrillMark>& marks, const geos::GeomRef& material,
+                                std::vector<std::string>& warnings) {
+    if (marks.empty() || material.is_null() || material.is_empty()) return;
+    const geos::PreparedGeometry metal(geos::buffer(material, 0.0001));
     std::size_t off = 0;
     std::optional<intake::DrillMark> first;
-    for (const intake::DrillMark& m : a.drill_marks) {
+    for (const intake::DrillMark& m : marks) {
         if (metal.contains(base::Pt{m.x, m.y})) continue;
         if (off++ == 0) first = m;
     }
     if (off == 0) return;
-    a.warnings.push_back(std::to_string(off) + " drill mark(s) are not on metal (e.g. at X" +
-                         base::format_fixed(first->x, 3) + " Y" + base::format_fixed(first->y, 3) +
-                         ") - they would spot-mark scrap or fall in a hole.");
+    warnings.push_back(std::to_string(off) + " drill mark(s) are not on metal (e.g. at X" +
+                       base::format_fixed(first->x, 3) + " Y" + base::format_fixed(first->y, 3) +
+                       ") - they would spot-mark scrap or fall in a hole.");
 }
+
+void warn_drill_marks_off_steel(Analysis& a) { warn_drill_marks_off_steel(a.drill_marks, a.material, a.warnings); }
 
 // intake_of, the load's shapes let go as their contours are made when `let_go`.
 JobIntake intake_from(intake::LoadResult& load, bool let_go, const rules::CutRules& rules,
@@ -110,6 +114,23 @@ Analysis analyze_intake(JobIntake job, const rules::CutRules& rules, base::Progr
     add_too_small_findings(a);
     warn_drill_marks_off_steel(a);
     return a;
+}
+
+JobFindings findings_of_intake(JobIntake job, const rules::CutRules& rules, base::Progress* progress) {
+    // What analyze_intake adds after the check's own findings and warnings
+    // reads the steel: it is found while the steel is there, and added last.
+    std::vector<intake::Finding> too_small;
+    std::vector<std::string> drill_warnings;
+    const auto last_look = [&](const Analysis& a) {
+        too_small = too_small_findings(job.too_small, a.parts, rules.kerf);
+        warn_drill_marks_off_steel(job.drill_marks, a.material, drill_warnings);
+    };
+    Analysis a = analyze_told(std::move(job.contours), std::move(job.open_paths), rules, job.bridges,
+                              std::move(*job.stats), std::move(job.warnings), progress, last_look);
+    JobFindings found{std::move(a.findings), std::move(a.warnings)};
+    std::move(too_small.begin(), too_small.end(), std::back_inserter(found.findings));
+    found.warnings.insert(found.warnings.end(), drill_warnings.begin(), drill_warnings.end());
+    return found;
 }
 
 Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges,

@@ -54,6 +54,18 @@ JobIntake intake_of(intake::LoadResult&& load, const rules::CutRules& rules,
 // The second half: the check of the intake, as analyze_load makes it.
 Analysis analyze_intake(JobIntake job, const rules::CutRules& rules, base::Progress* progress = nullptr);
 
+// What a check of a job tells the user, without the job's contours and steel.
+struct JobFindings {
+    std::vector<intake::Finding> findings;  // RED and YELLOW, in the check's order
+    std::vector<std::string> warnings;
+};
+
+// The RED and YELLOW findings and the warnings of analyze_intake(job, rules,
+// progress), the same in the same order, for a caller that reads nothing
+// else: the contours and the steel go before the check's last findings fill
+// its list (analyze_told).
+JobFindings findings_of_intake(JobIntake job, const rules::CutRules& rules, base::Progress* progress = nullptr);
+
 // The same job checked again with `bridges` as steel: from the contours,
 // open paths, counters and warnings the base check was given (so nothing the
 // check adds stands twice), with the base's drill marks carried over and

@@ -143,7 +143,6 @@ ContourTree ContourTree::sharing_index() const {
 std::vector<std::size_t> ContourTree::contours_at(const geos::GeomRef& g, bool even) const {
     if (contours_.empty()) return {};
     const geos::StrTree& tree = index();
-    if (prepared_.empty()) prepared_.resize(contours_.size());
     const std::optional<base::Pt> probe = geos::point_on_surface(g);
     if (!probe) return {};
     const intake::Contour* best = nullptr;
@@ -151,8 +150,9 @@ std::vector<std::size_t> ContourTree::contours_at(const geos::GeomRef& g, bool e
     for (std::size_t k : tree.query(*probe)) {
         const intake::Contour& c = contours_[k];
         if (c.is_material_boundary() != even || (best && c.depth <= best->depth)) continue;
-        if (!prepared_[k]) prepared_[k].emplace(c.poly.clone());
-        if (prepared_[k]->contains(*probe)) best = &c;
+        auto outline = prepared_.find(k);
+        if (outline == prepared_.end()) outline = prepared_.emplace(k, c.poly.clone()).first;
+        if (outline->second.contains(*probe)) best = &c;
     }
     if (!best) return {};
     return {best->id};

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/progress.h"
@@ -104,7 +105,9 @@ private:
 
     const std::vector<intake::Contour>& contours_;
     mutable std::shared_ptr<const geos::StrTree> tree_;
-    mutable std::vector<std::optional<geos::PreparedGeometry>> prepared_;
+    // The outlines asked about, prepared, by id: few of a drawing's many
+    // contours are, and each thread's tree keeps its own.
+    mutable std::unordered_map<std::size_t, geos::PreparedGeometry> prepared_;
 };
 
 }  // namespace torvex::check

@@ -1,6 +1,7 @@
 #include "torvex/check/too_small.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -27,33 +28,41 @@ std::string describe(const intake::Points& pts) {
 
 }  // namespace
 
-void add_too_small_findings(Analysis& a) {
-    if (a.too_small.empty()) return;
-    const std::string kerf = base::format_fixed(a.rules.kerf, 3) + "\"";
+std::vector<intake::Finding> too_small_findings(const std::vector<intake::OpenPath>& too_small,
+                                                const std::vector<geos::GeomRef>& parts, double kerf) {
+    std::vector<intake::Finding> found;
+    if (too_small.empty()) return found;
+    const std::string kerf_words = base::format_fixed(kerf, 3) + "\"";
     // Only parts whose boxes meet the shape's are tested, in part order; a
     // part that holds many small shapes is indexed once.
     std::vector<base::Box> part_boxes;
-    for (const geos::GeomRef& part : a.parts) part_boxes.push_back(part.bounds());
+    for (const geos::GeomRef& part : parts) part_boxes.push_back(part.bounds());
     const geos::StrTree boxes(part_boxes);
-    std::vector<std::optional<geos::PreparedGeometry>> prepared(a.parts.size());
-    for (const intake::OpenPath& shape : a.too_small) {
+    std::vector<std::optional<geos::PreparedGeometry>> prepared(parts.size());
+    for (const intake::OpenPath& shape : too_small) {
         if (shape.pts.empty()) continue;
         // Shown as the band the torch would have cut along the shape.
         const geos::Geometry where = shape.pts.size() >= 2 ? geos::line_string(shape.pts) : geos::point(shape.pts[0]);
         std::string in;
         for (std::size_t n : boxes.query(where)) {
-            if (!prepared[n]) prepared[n].emplace(a.parts[n].clone());
+            if (!prepared[n]) prepared[n].emplace(parts[n].clone());
             if (!prepared[n]->intersects(where)) continue;
             in = " in part " + std::to_string(n + 1);
             break;
         }
-        a.findings.push_back({std::string(rules::YELLOW),
-                              "TOO_SMALL",
-                              "Closed shape" + in + " " + describe(shape.pts) + " is too small for the kerf " + kerf +
-                                  std::string(LOST_HOLE_OUTCOME),
-                              geos::buffer(where, a.rules.kerf / 2),
-                              {}});
+        found.push_back({std::string(rules::YELLOW),
+                         "TOO_SMALL",
+                         "Closed shape" + in + " " + describe(shape.pts) + " is too small for the kerf " + kerf_words +
+                             std::string(LOST_HOLE_OUTCOME),
+                         geos::buffer(where, kerf / 2),
+                         {}});
     }
+    return found;
+}
+
+void add_too_small_findings(Analysis& a) {
+    std::vector<intake::Finding> found = too_small_findings(a.too_small, a.parts, a.rules.kerf);
+    std::move(found.begin(), found.end(), std::back_inserter(a.findings));
 }
 
 }  // namespace torvex::check

@@ -250,26 +250,49 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     return build;
 }
 
-std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geom::EntityPtr>& ents,
-                                                           const document::LayerTable& layers,
-                                                           const PlanRequest& request,
-                                                           std::vector<std::string>& notes,
-                                                           base::Progress* progress) {
+namespace {
+
+// `check` (rules, job, progress) of the job of `ents`, with the notes of the
+// sides added to `notes`: they read the entities alone (their outlines built
+// by now), and are worked out beside the check.
+template <typename Check>
+auto checked_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
+                 const PlanRequest& request, std::vector<std::string>& notes, base::Progress* progress, Check check) {
     const torvex::rules::CutRules rules = torvex::rules::CutRules::for_material(request.thickness, request.kerf);
     torvex::check::JobIntake job = read_job(ents, layers, request, rules, progress);
-    // The notes of the sides read the entities alone (their outlines built
-    // by now): they are worked out beside the check of the job.
     std::vector<std::string> side_notes;
     const base::Progress* stopping = geos::stopping_progress();
     std::future<void> sides = std::async(std::launch::async, [&ents, &side_notes, stopping] {
         const geos::StopWhenCancelled stop(stopping);
         add_side_notes(ents, side_notes);
     });
-    auto analysis = std::make_shared<torvex::check::Analysis>(
-        torvex::check::analyze_intake(std::move(job), rules, progress));
+    auto checked = check(rules, std::move(job), progress);
     sides.get();
     notes.insert(notes.end(), side_notes.begin(), side_notes.end());
-    return analysis;
+    return checked;
+}
+
+}  // namespace
+
+std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geom::EntityPtr>& ents,
+                                                           const document::LayerTable& layers,
+                                                           const PlanRequest& request,
+                                                           std::vector<std::string>& notes,
+                                                           base::Progress* progress) {
+    return checked_job(ents, layers, request, notes, progress,
+                       [](const torvex::rules::CutRules& rules, torvex::check::JobIntake job, base::Progress* p) {
+                           return std::make_shared<torvex::check::Analysis>(
+                               torvex::check::analyze_intake(std::move(job), rules, p));
+                       });
+}
+
+torvex::check::JobFindings findings_for_cutting(const std::vector<geom::EntityPtr>& ents,
+                                                const document::LayerTable& layers, const PlanRequest& request,
+                                                std::vector<std::string>& notes, base::Progress* progress) {
+    return checked_job(ents, layers, request, notes, progress,
+                       [](const torvex::rules::CutRules& rules, torvex::check::JobIntake job, base::Progress* p) {
+                           return torvex::check::findings_of_intake(std::move(job), rules, p);
+                       });
 }
 
 LeadOverrides lead_overrides_from(const std::vector<geom::EntityPtr>& ents) {

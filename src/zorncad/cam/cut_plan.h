@@ -15,6 +15,7 @@
 #include "geom/regions/cut_sides.h"
 #include "torvex/bridges/bridge_editor.h"
 #include "torvex/check/analysis.h"
+#include "torvex/check/entry_points.h"
 #include "torvex/leads/lead_settings.h"
 #include "torvex/leads/overrides.h"
 #include "torvex/toolpaths/cut_path.h"
@@ -70,6 +71,12 @@ std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geo
                                                            const document::LayerTable& layers,
                                                            const PlanRequest& request, std::vector<std::string>& notes,
                                                            base::Progress* progress = nullptr);
+// The RED and YELLOW findings and the warnings of check_for_cutting alone:
+// the job's contours and steel go before the check's last findings fill its
+// list (torvex::check::findings_of_intake).
+torvex::check::JobFindings findings_for_cutting(const std::vector<geom::EntityPtr>& ents,
+                                                const document::LayerTable& layers, const PlanRequest& request,
+                                                std::vector<std::string>& notes, base::Progress* progress = nullptr);
 
 struct LeadOverrides {
     std::vector<torvex::leads::Override> records;  // checked, with cx, cy and area

@@ -105,5 +105,51 @@ TEST(AnalyzeLoad, BridgeLayerShapesAndExtraBridgesBothTie) {
     EXPECT_EQ(a.contours->size(), 3u);
 }
 
+// A finding as the user reads it: its status, kind, words, contours and where it is.
+std::string told(const intake::Finding& f) { return f.to_dict().dump(); }
+
+TEST(FindingsOfIntake, TellWhatTheWholeCheckTellsAndNothingAllClear) {
+    struct Case {
+        const char* what;
+        std::vector<intake::Polyline> shapes;  // beside the plate with its hole
+        std::vector<intake::DrillPoint> drills;
+    };
+    const std::vector<Case> cases = {
+        {"a clean plate, each part all clear", {}, {}},
+        {"an island, a loose line, a line cut on its line and a drill mark off the steel",
+         {{test::rect_corners_ring(4, 4, 6, 6), true, "CUT"},
+          {{{0.5, 0.5}, {2, 0.5}, {2, 2}}, false, "CUT"},
+          {{{8, 1}, {9, 1}}, false, "ONLINE"}},
+         {{3.5, 5, "DRILL"}}},
+        {"outlines crossing, one crossing itself, a speck too small to cut",
+         {{test::rect_corners_ring(8, 8, 12, 12), true, "CUT"},
+          {{{0.5, 8}, {2, 9.5}, {2, 8}, {0.5, 9.5}}, true, "CUT"},
+          {test::rect_corners_ring(1, 1, 1.0005, 1.0005), true, "CUT"}},
+         {}},
+    };
+    const auto load_of = [](const Case& c) {
+        intake::LoadResult load = plate_load(c.drills);
+        load.polylines.insert(load.polylines.end(), c.shapes.begin(), c.shapes.end());
+        return load;
+    };
+    std::string kinds_made;
+    for (const Case& c : cases) {
+        intake::LoadResult load = load_of(c);
+        const Analysis whole = analyze_load(load, rules::CutRules());
+        const JobFindings found = findings_of_intake(intake_of(load_of(c), rules::CutRules()), rules::CutRules());
+        Strings expected, got;
+        for (const intake::Finding& f : whole.findings) {
+            kinds_made += f.kind + " ";
+            if (f.status != "GREEN") expected.push_back(told(f));
+        }
+        for (const intake::Finding& f : found.findings) got.push_back(told(f));
+        EXPECT_EQ(got, expected) << c.what;
+        EXPECT_EQ(found.warnings, whole.warnings) << c.what;
+    }
+    // Each kind above was made, so that the comparison meant something.
+    for (const char* kind : {"PART_OK", "ISLAND", "OPEN_PATH", "ON_LINE", "CROSSING", "INVALID_GEOMETRY", "TOO_SMALL"})
+        EXPECT_NE(kinds_made.find(kind), std::string::npos) << kind;
+}
+
 }  // namespace
 }  // namespace torvex::check
