@@ -211,15 +211,15 @@ std::optional<geos::Geometry> parts_beside(const geos::GeomRef& tie, const geos:
 // it runs into eats that steel as far as a kerf from its outline. Where it
 // eats all of it within the tie (a frame thinner than the kerf reaches past
 // the gap), that end holds the island to nothing and the part's cut runs
-// through it: the end stops the clearance and a kerf short of the part, as
-// off a part drawn touching the steel, and reaches no steel, so that the
+// through it: the end is to stop the clearance and a kerf short of the part,
+// as off a part drawn touching the steel, and reach no steel, so that the
 // island is tied on another side or falls out and is named. An end whose
 // steel keeps more than a hair is left as it is. `sides`: the steel on
-// either side of the island as far as the tie runs.
-std::optional<geos::Geometry> off_eaten_anchors(const geos::GeomRef& tie, const geos::GeomRef& isl,
-                                                std::initializer_list<const geos::Geometry*> sides,
-                                                const TieSpare& spare, double clearance) {
-    if (spare.contours == nullptr) return tie.clone();
+// either side of the island as far as the tie runs. The area the tie keeps
+// off; nothing when no end is eaten through.
+std::optional<geos::Geometry> eaten_ends(const geos::GeomRef& tie, std::initializer_list<const geos::Geometry*> sides,
+                                         const TieSpare& spare, double clearance) {
+    if (spare.contours == nullptr) return std::nullopt;
     std::vector<geos::Geometry> spared;
     for (const geos::Geometry* side : sides) {
         if (side->is_empty()) continue;
@@ -229,8 +229,8 @@ std::optional<geos::Geometry> off_eaten_anchors(const geos::GeomRef& tie, const 
         if (parts && geos::buffer(geos::difference(anchor, geos::buffer(*parts, spare.kerf)), -EDGE_HAIR).is_empty())
             spared.push_back(geos::buffer(*parts, clearance + spare.kerf));
     }
-    if (spared.empty()) return tie.clone();
-    return touching(geos::difference(tie, geos::unary_union(std::move(spared))), isl);
+    if (spared.empty()) return std::nullopt;
+    return geos::unary_union(std::move(spared));
 }
 
 }  // namespace
@@ -320,13 +320,16 @@ std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const g
         // runs half a kerf inside the hole's line.
         std::optional<geos::Geometry> tie = clear_of_holes(piece, isl, parent_union, w / 4);
         if (tie && spare != nullptr) tie = detail::_spare_contours(*tie, isl, *spare, w / 4);
-        if (tie && spare != nullptr) tie = off_eaten_anchors(*tie, isl, {&beyond, &before}, *spare, w / 4);
+        const std::optional<geos::Geometry> eaten =
+            tie && spare != nullptr ? eaten_ends(*tie, {&beyond, &before}, *spare, w / 4) : std::nullopt;
+        if (eaten) tie = touching(geos::difference(*tie, *eaten), isl);
         if (!tie) return std::nullopt;
         // A hole of the steel close to the opening may leave a side unreached.
         const auto reaches = [&](const geos::Geometry& side) {
             return !side.is_empty() && geos::intersection(*tie, side).area() > 0;
         };
         const int anchors = (reaches(beyond) ? 1 : 0) + (reaches(before) ? 1 : 0);
+        if (eaten && anchors == 0) return std::nullopt;  // every end it had eaten through: it holds nothing
         const double added = geos::difference(*tie, isl).area();
         return SpanBridge{std::move(*tie), anchors, added};
     }

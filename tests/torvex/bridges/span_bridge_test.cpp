@@ -163,6 +163,20 @@ TEST(SpanBridge, AnEndInSteelANeighboursKerfEatsThroughHoldsNothing) {
         EXPECT_NEAR(b->poly.bounds().x0, 0.25, 1e-12) << c.what;
         EXPECT_NEAR(b->poly.bounds().x1, c.tie_right, 1e-9) << c.what;
     }
+    // With the left frame as thin and a plate as close beyond it, no end holds: no tie.
+    const check::ContourList contours = test::ranked(
+        {test::rect_corners_ring(0, 0, 4, 4), test::rect_corners_ring(0.015, 0.5, 3.985, 3.5),
+         test::rect_corners_ring(0.08, 1.5, 3.92, 2.5), apart, test::rect_corners_ring(-2, 0, -0.026, 4)});
+    std::vector<geos::Geometry> steel, outline;
+    steel.push_back(geos::difference(geos::box(0, 0, 4, 4), geos::box(0.015, 0.5, 3.985, 3.5)));
+    for (const geos::GeomRef& plate : {geos::box(4.026, 0, 6, 4), geos::box(-2, 0, -0.026, 4)}) {
+        steel.push_back(plate.clone());
+        outline.push_back(plate.clone());
+    }
+    outline.push_back(geos::box(0, 0, 4, 4));
+    const TieSpare spare{contours.get(), kerf};
+    EXPECT_FALSE(detail::_span_bridge(geos::box(0.08, 1.5, 3.92, 2.5), geos::unary_union(std::move(steel)),
+                                      geos::unary_union(std::move(outline)), w, w, "horizontal", std::nullopt, &spare));
 }
 
 }  // namespace

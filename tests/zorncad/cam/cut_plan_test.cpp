@@ -351,8 +351,8 @@ TEST_F(CutPlanTest, BridgesSpareEveryContourAndTheNotesCountThePlan) {
 // it, with plates 0.026 in off its sides: each neighbour's kerf eats 0.034 in
 // into the frame, through it where a tie across the narrow scrap would end.
 // The disc stays tied to steel that survives the cuts, through a side with no
-// neighbour; with neighbours all round, no tie holds it, and the notes and the
-// Cut Check name it as falling out.
+// neighbour; with neighbours all round, no tie holds it: no bridge is claimed,
+// and the notes and the Cut Check name it as falling out.
 TEST_F(CutPlanTest, AnIslandIsTiedOnlyWhereItsAnchorSurvivesTheNeighboursKerf) {
     const std::vector<geom::Pt> opening = {{0.015, 0.4}, {0.4, 0.015}, {1.6, 0.015}, {1.985, 0.4},
                                            {1.985, 1.6}, {1.6, 1.985}, {0.4, 1.985}, {0.015, 1.6}};
@@ -402,6 +402,7 @@ TEST_F(CutPlanTest, AnIslandIsTiedOnlyWhereItsAnchorSurvivesTheNeighboursKerf) {
         };
         const auto note = std::find_if(b.notes.begin(), b.notes.end(), falls);
         EXPECT_EQ(note != b.notes.end(), !c.held);
+        EXPECT_EQ(b.notes.front().starts_with("Auto-bridged 1 bridge(s)"), c.held) << b.notes.front();
         if (note == b.notes.end()) continue;
         // The Cut Check names the same island at the same place.
         const CutFindings checked = cut_findings(doc.export_entities(), doc.layers, DEFAULT_THICKNESS_LABEL, 0.06);
