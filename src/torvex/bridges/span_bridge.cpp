@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "geos/ops.h"
 #include "geos/polygon_index.h"
 #include "torvex/check/steel.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::bridges {
 namespace {
@@ -177,6 +179,60 @@ bool covered(const geos::GeomRef& target, const geos::Geometry& reach, const Tie
     return geos::covers(geos::unary_union(std::move(cover)), target);
 }
 
+// The steel contours standing apart from the tie within the kerf of
+// `anchor`, the tie's end in the steel, joined; nothing when there are none.
+// An outer outline drawn touching one the tie lies in is left out: its cut
+// keeps off the tie as off that outline's own.
+std::optional<geos::Geometry> parts_beside(const geos::GeomRef& tie, const geos::GeomRef& anchor,
+                                           const TieSpare& spare) {
+    const base::Box b = anchor.bounds();
+    const std::vector<std::size_t> about =
+        spare.boxes.query({b.x0 - spare.kerf, b.y0 - spare.kerf, b.x1 + spare.kerf, b.y1 + spare.kerf});
+    std::vector<const intake::Contour*> holders;
+    for (const std::size_t i : about)
+        if ((*spare.contours)[i].depth == 0 && geos::intersects(tie, (*spare.contours)[i].poly))
+            holders.push_back(&(*spare.contours)[i]);
+    const auto touches_holder = [&](const intake::Contour& c) {
+        return c.depth == 0 && std::any_of(holders.begin(), holders.end(), [&](const intake::Contour* h) {
+                   return geos::intersects(h->poly, c.poly);
+               });
+    };
+    std::vector<geos::Geometry> beside;
+    for (const std::size_t i : about) {
+        const intake::Contour& c = (*spare.contours)[i];
+        if (!c.is_material_boundary() || c.cut_as_hole() || geos::intersects(tie, c.poly)) continue;
+        if (geos::distance(anchor, c.poly) < spare.kerf && !touches_holder(c)) beside.push_back(c.poly.clone());
+    }
+    if (beside.empty()) return std::nullopt;
+    return geos::unary_union(std::move(beside));
+}
+
+// A part standing apart from the tie within the kerf of the steel an end of
+// it runs into eats that steel as far as a kerf from its outline. Where it
+// eats all of it within the tie (a frame thinner than the kerf reaches past
+// the gap), that end holds the island to nothing and the part's cut runs
+// through it: the end is to stop the clearance and a kerf short of the part,
+// as off a part drawn touching the steel, and reach no steel, so that the
+// island is tied on another side or falls out and is named. An end whose
+// steel keeps more than a hair is left as it is. `sides`: the steel on
+// either side of the island as far as the tie runs. The area the tie keeps
+// off; nothing when no end is eaten through.
+std::optional<geos::Geometry> eaten_ends(const geos::GeomRef& tie, std::initializer_list<const geos::Geometry*> sides,
+                                         const TieSpare& spare, double clearance) {
+    if (spare.contours == nullptr) return std::nullopt;
+    std::vector<geos::Geometry> spared;
+    for (const geos::Geometry* side : sides) {
+        if (side->is_empty()) continue;
+        const geos::Geometry anchor = geos::intersection(tie, *side);
+        if (anchor.is_empty()) continue;
+        const std::optional<geos::Geometry> parts = parts_beside(tie, anchor, spare);
+        if (parts && geos::buffer(geos::difference(anchor, geos::buffer(*parts, spare.kerf)), -EDGE_HAIR).is_empty())
+            spared.push_back(geos::buffer(*parts, clearance + spare.kerf));
+    }
+    if (spared.empty()) return std::nullopt;
+    return geos::unary_union(std::move(spared));
+}
+
 }  // namespace
 
 namespace {
@@ -264,12 +320,16 @@ std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const g
         // runs half a kerf inside the hole's line.
         std::optional<geos::Geometry> tie = clear_of_holes(piece, isl, parent_union, w / 4);
         if (tie && spare != nullptr) tie = detail::_spare_contours(*tie, isl, *spare, w / 4);
+        const std::optional<geos::Geometry> eaten =
+            tie && spare != nullptr ? eaten_ends(*tie, {&beyond, &before}, *spare, w / 4) : std::nullopt;
+        if (eaten) tie = touching(geos::difference(*tie, *eaten), isl);
         if (!tie) return std::nullopt;
         // A hole of the steel close to the opening may leave a side unreached.
         const auto reaches = [&](const geos::Geometry& side) {
             return !side.is_empty() && geos::intersection(*tie, side).area() > 0;
         };
         const int anchors = (reaches(beyond) ? 1 : 0) + (reaches(before) ? 1 : 0);
+        if (eaten && anchors == 0) return std::nullopt;  // every end it had eaten through: it holds nothing
         const double added = geos::difference(*tie, isl).area();
         return SpanBridge{std::move(*tie), anchors, added};
     }

@@ -52,7 +52,10 @@ namespace detail {
 // steel around it other than the opening the island stands in. Nothing when the outline or the parent
 // steel is empty, the line misses either, or no piece touches the island.
 // With `spare`, the tie is also kept off the job's contours (see
-// _spare_contours) before its anchors are counted.
+// _spare_contours), and an end in steel that the kerf of a part standing
+// apart within the kerf of it eats through stops the clearance and a kerf
+// short of that part, before its anchors are counted: it holds nothing, and
+// a tie every anchor of which is eaten so is none (nothing).
 std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::PolygonIndex& parent_union,
                                        const geos::PolygonIndex& outline, double w, double overlap,
                                        std::string_view orientation, std::optional<base::Pt> center = std::nullopt,

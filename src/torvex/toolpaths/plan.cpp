@@ -20,7 +20,6 @@
 #include "geos/stop.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
-#include "torvex/check/steel.h"
 #include "torvex/intake/hierarchy.h"
 #include "torvex/leads/clearest_start.h"
 #include "torvex/leads/hole_scrap.h"
@@ -37,6 +36,7 @@
 #include "torvex/toolpaths/lead_application.h"
 #include "torvex/toolpaths/lead_shapes.h"
 #include "torvex/toolpaths/marking.h"
+#include "torvex/toolpaths/own_footprint.h"
 #include "torvex/toolpaths/scrap_pieces.h"
 
 namespace torvex::toolpaths {
@@ -346,7 +346,7 @@ struct Planner {
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
     std::optional<geos::Geometry> bridge_core{};               // footprint_core of bridge_union, once a ring asks
-    std::vector<std::pair<geos::GeomRef, base::Box>> strip_boxes{};  // bridge_strips piece by piece, once asked
+    std::optional<OwnFootprints> footprints{};                 // of bridge_strips, once a ring asks
     // The windows whose scrap the strips cross, with the rings that cut it
     // free, and the islands standing in them, whose outlines those rings cut.
     std::map<std::size_t, WindowScrap> scrap{};
@@ -361,8 +361,6 @@ struct Planner {
     void lead_pieces(CutPath& path, const intake::Contour& c, const Points& ring, bool is_hole);
     const leads::Context& lead_context();
     const leads::Override* override_of(const intake::Contour& c) const;
-    std::optional<std::pair<geos::Geometry, geos::Geometry>> own_footprint(const intake::Contour& c,
-                                                                         const base::Box& ring_box);
 };
 
 // Whether a void lies in the scrap of the void around it, clear of the
@@ -489,8 +487,9 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
     }
     geos::Geometry line = geos::line_string(ring_pts);
     bool bridged = false;
+    if (!bridge_union.is_null() && !footprints) footprints.emplace(bridge_strips, contours, rules.kerf);
     const std::optional<std::pair<geos::Geometry, geos::Geometry>> own =
-        bridge_union.is_null() ? std::nullopt : own_footprint(c, ring.bounds());
+        bridge_union.is_null() ? std::nullopt : footprints->of(c, ring.bounds());
     const geos::GeomRef footprint = own ? geos::GeomRef(own->first) : bridge_union;
     if (!footprint.is_null() && !footprint.is_empty() && geos::intersects(footprint, line)) {
         if (!own && !bridge_core) bridge_core.emplace(footprint_core(bridge_union));
@@ -570,27 +569,6 @@ void Planner::plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const {
     }
 }
 
-// Where the torch stays off at the bridges: the strips grown by half a kerf,
-// so that each kerf stops at a strip's edge and the steel left is the width
-// set. Kept inside the area the job's outer outlines are cut round (grown by
-// half a kerf where cut outside), so that their own cuts run along its edge
-// and pass, while a cut that runs past such an outline through steel
-// touching it still stops half a kerf off the strip.
-geos::Geometry bridge_footprint(const geos::GeomRef& strips, double kerf,
-                                const std::vector<intake::Contour>& contours) {
-    if (!(kerf > 0.0)) return strips.clone();
-    geos::Geometry grown = geos::buffer(strips, kerf / 2.0);
-    if (std::none_of(contours.begin(), contours.end(), [](const intake::Contour& c) { return c.depth == 0; }))
-        return grown;
-    // Only an outline the strips come near needs its kerf's edge.
-    const geos::PreparedGeometry near_strips(grown.clone());
-    const geos::Geometry cut_round = check::outer_outline(contours, kerf / 2.0, [&](const intake::Contour& c) {
-        return !c.poly.is_null() && detail::_resolve_side(c).second == "outside" &&
-               near_strips.closer_than(c.poly, kerf / 2.0);
-    });
-    return geos::intersection(grown, cut_round);
-}
-
 // Every piece of a bridged cut starts from the scrap, as a closed cut does,
 // with the lead-in length of its cut type; one without room is counted.
 void Planner::lead_pieces(CutPath& path, const intake::Contour& c, const Points& ring, bool is_hole) {
@@ -606,49 +584,6 @@ void Planner::lead_pieces(CutPath& path, const intake::Contour& c, const Points&
     path.lead_in = std::move(lead_ins.front());
     path.lead_type = path.lead_in.empty() ? "none" : "straight";
     path.piece_leads.assign(std::make_move_iterator(lead_ins.begin() + 1), std::make_move_iterator(lead_ins.end()));
-}
-
-// Whether the strip lies in an outer outline other than c's that touches
-// c: steel drawn touching is one piece, and c's cut through it keeps off the
-// strip as off its own.
-bool in_touching_part(const geos::GeomRef& strip, const base::Box& strip_box, const intake::Contour& c,
-                      const std::vector<intake::Contour>& contours) {
-    return std::any_of(contours.begin(), contours.end(), [&](const intake::Contour& other) {
-        if (other.depth != 0 || &other == &c || other.poly.is_null() || other.poly.is_empty()) return false;
-        return base::boxes_meet(other.poly.bounds(), strip_box) && geos::intersects(other.poly, strip) &&
-               geos::intersects(other.poly, c.poly);
-    });
-}
-
-// A strip holds only the part it lies in, and the footprint of a strip
-// that ends on its part's edge reaches half a kerf past it: where another
-// part stands apart from it closer than the kerf, the torch line of that
-// part's outline runs there, its kerf eating this part's edge all along (as
-// the notes say of parts closer than the kerf), and broken there it would
-// only pierce again in or beside this steel. So the cut of an outer outline
-// keeps off the strips of parts standing apart from it only where their
-// footprints meet its own strips': the footprint (and its core) of its own
-// strips and those of parts touching it, when another's comes within reach
-// of its ring; nothing when none does, the whole footprint serving.
-std::optional<std::pair<geos::Geometry, geos::Geometry>> Planner::own_footprint(const intake::Contour& c,
-                                                                                 const base::Box& ring_box) {
-    if (c.depth != 0 || c.poly.is_null() || c.poly.is_empty()) return std::nullopt;
-    if (strip_boxes.empty())
-        for (const geos::GeomRef& strip : geos::polygons_in(bridge_strips)) strip_boxes.emplace_back(strip, strip.bounds());
-    const double half = rules.kerf / 2.0;
-    const base::Box reach{ring_box.x0 - half, ring_box.y0 - half, ring_box.x1 + half, ring_box.y1 + half};
-    std::vector<geos::Geometry> mine;
-    bool others = false;
-    for (const auto& [strip, box] : strip_boxes) {
-        if (!base::boxes_meet(box, reach)) continue;
-        if (geos::intersects(strip, c.poly) || in_touching_part(strip, box, c, contours)) mine.push_back(strip.clone());
-        else others = true;
-    }
-    if (!others) return std::nullopt;
-    if (mine.empty()) return std::pair{geos::empty_polygon(), geos::empty_polygon()};
-    geos::Geometry area = bridge_footprint(geos::unary_union(std::move(mine)), rules.kerf, contours);
-    geos::Geometry core = footprint_core(area);
-    return std::pair{std::move(area), std::move(core)};
 }
 
 const leads::Override* Planner::override_of(const intake::Contour& c) const {

@@ -8,6 +8,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/bridges/span_bridge.h"
+#include "torvex/job_fixtures.h"
 
 namespace torvex::bridges {
 namespace {
@@ -116,6 +117,66 @@ TEST(SpanBridge, SteelOnOneSideOnlyStopsAtTheIslandsFarEdge) {
     ASSERT_TRUE(beside);
     EXPECT_EQ(beside->anchors, 1);
     EXPECT_EQ(beside->poly.bounds(), (base::Box{4.0, 4.875, 6.75, 5.125}));
+}
+
+// A row tying an island to a plate's frame, another plate 0.026 in off the
+// frame's right edge: its kerf (0.06 in) eats the frame to 0.034 in from that
+// edge. Where that eats all the frame in the row's width, the row's right end
+// holds nothing: it stops the clearance and a kerf short of the plate, and
+// only the left end anchors. Where the frame keeps steel past the kerf, or
+// the other plate touches the frame further down (its cut then keeps off the
+// row), the row is left as it is.
+TEST(SpanBridge, AnEndInSteelANeighboursKerfEatsThroughHoldsNothing) {
+    const double kerf = 0.06, w = 0.25;
+    const test::Points apart = test::rect_corners_ring(4.026, 0, 6, 4);
+    const test::Points touching_below = {{4, 0}, {6, 0}, {6, 4}, {4.026, 4}, {4.026, 0.5}, {4, 0.5}};
+    struct Case {
+        const char* what;
+        test::Points neighbour;
+        double opening_right;  // of the frame's opening; the frame ends at 4
+        double island_right;
+        double tie_right;
+        int anchors;
+    };
+    const std::vector<Case> cases = {
+        {"frame 0.015 in, eaten through", apart, 3.985, 3.92, 4.026 - kerf - w / 4, 1},
+        {"frame 0.05 in, 0.016 in left", apart, 3.95, 3.91, 4.0, 2},
+        {"frame 0.015 in, the plate touching it below", touching_below, 3.985, 3.92, 4.0, 2},
+    };
+    for (const Case& c : cases) {
+        const check::ContourList contours =
+            test::ranked({test::rect_corners_ring(0, 0, 4, 4), test::rect_corners_ring(0.5, 0.5, c.opening_right, 3.5),
+                          test::rect_corners_ring(1, 1.5, c.island_right, 2.5), c.neighbour});
+        const geos::Geometry island = geos::box(1, 1.5, c.island_right, 2.5);
+        std::vector<geos::Geometry> steel;
+        steel.push_back(geos::difference(geos::box(0, 0, 4, 4), geos::box(0.5, 0.5, c.opening_right, 3.5)));
+        steel.push_back(geos::polygon(c.neighbour));
+        std::vector<geos::Geometry> outline;
+        outline.push_back(geos::box(0, 0, 4, 4));
+        outline.push_back(geos::polygon(c.neighbour));
+        const TieSpare spare{contours.get(), kerf};
+        const std::optional<SpanBridge> b =
+            detail::_span_bridge(island, geos::unary_union(std::move(steel)), geos::unary_union(std::move(outline)), w,
+                                 w, "horizontal", std::nullopt, &spare);
+        ASSERT_TRUE(b) << c.what;
+        EXPECT_EQ(b->anchors, c.anchors) << c.what;
+        EXPECT_NEAR(b->poly.bounds().x0, 0.25, 1e-12) << c.what;
+        EXPECT_NEAR(b->poly.bounds().x1, c.tie_right, 1e-9) << c.what;
+    }
+    // With the left frame as thin and a plate as close beyond it, no end holds: no tie.
+    const check::ContourList contours = test::ranked(
+        {test::rect_corners_ring(0, 0, 4, 4), test::rect_corners_ring(0.015, 0.5, 3.985, 3.5),
+         test::rect_corners_ring(0.08, 1.5, 3.92, 2.5), apart, test::rect_corners_ring(-2, 0, -0.026, 4)});
+    std::vector<geos::Geometry> steel, outline;
+    steel.push_back(geos::difference(geos::box(0, 0, 4, 4), geos::box(0.015, 0.5, 3.985, 3.5)));
+    for (const geos::GeomRef& plate : {geos::box(4.026, 0, 6, 4), geos::box(-2, 0, -0.026, 4)}) {
+        steel.push_back(plate.clone());
+        outline.push_back(plate.clone());
+    }
+    outline.push_back(geos::box(0, 0, 4, 4));
+    const TieSpare spare{contours.get(), kerf};
+    EXPECT_FALSE(detail::_span_bridge(geos::box(0.08, 1.5, 3.92, 2.5), geos::unary_union(std::move(steel)),
+                                      geos::unary_union(std::move(outline)), w, w, "horizontal", std::nullopt, &spare));
 }
 
 }  // namespace

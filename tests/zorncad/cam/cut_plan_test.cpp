@@ -22,6 +22,7 @@
 #include "support/cancel_at.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/gcode/trace.h"
+#include "zorncad/cam/cut_findings.h"
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/plan_notes.h"
@@ -343,6 +344,70 @@ TEST_F(CutPlanTest, BridgesSpareEveryContourAndTheNotesCountThePlan) {
         EXPECT_EQ(std::count_if(b.notes.begin(), b.notes.end(), [](const std::string& n) { return n.starts_with("Auto-bridged"); }),
                   bridged > 0 ? 1 : 0);
         EXPECT_EQ(bridged > 0, std::any_of(b.plan.paths.begin(), b.plan.paths.end(), [](const CutPath& p) { return p.bridged; }));
+    }
+}
+
+// A plate whose frame, 0.015 in at mid-side, holds a disc 0.065 in inside
+// it, with plates 0.026 in off its sides: each neighbour's kerf eats 0.034 in
+// into the frame, through it where a tie across the narrow scrap would end.
+// The disc stays tied to steel that survives the cuts, through a side with no
+// neighbour; with neighbours all round, no tie holds it: no bridge is claimed,
+// and the notes and the Cut Check name it as falling out.
+TEST_F(CutPlanTest, AnIslandIsTiedOnlyWhereItsAnchorSurvivesTheNeighboursKerf) {
+    const std::vector<geom::Pt> opening = {{0.015, 0.4}, {0.4, 0.015}, {1.6, 0.015}, {1.985, 0.4},
+                                           {1.985, 1.6}, {1.6, 1.985}, {0.4, 1.985}, {0.015, 1.6}};
+    const std::vector<geom::EntityPtr> framed = {rect_size(0, 0, 2, 2),
+                                                 std::make_shared<geom::Poly>(opening, std::nullopt, true, "0"),
+                                                 circle_radius({1, 1}, 0.92)};
+    const geom::EntityPtr left = rect_size(-2.026, 0, 2, 2), right = rect_size(2.026, 0, 2, 2),
+                          below = rect_size(0, -2.026, 2, 2), above = rect_size(0, 2.026, 2, 2);
+    struct Case {
+        const char* name;
+        std::vector<geom::EntityPtr> neighbours;
+        bool held;
+    };
+    const Case cases[] = {{"above and below", {below, above}, true}, {"all round", {left, right, below, above}, false}};
+    const std::vector<torvex::intake::Points> opening_ring = {{opening.begin(), opening.end()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        draw(framed);
+        draw(c.neighbours);
+        PlanRequest request = export_request();
+        request.corner = false;
+        const PlanBuild b = build_plan(doc, request);
+        // What the cuts leave of the plate, its disc and the bridges.
+        ASSERT_TRUE(b.editor);
+        std::vector<geos::Geometry> steel = b.editor->geometries();
+        steel.push_back(geos::polygon(test_support::rect_corners_ring(0, 0, 2, 2), opening_ring));
+        steel.push_back(geos::polygon(test_support::circle_ring({1, 1}, 0.92, 64)));
+        std::vector<geos::Geometry> kerfs;
+        for (const CutPath& p : b.plan.paths) {
+            std::vector<torvex::toolpaths::Points> runs = p.segments;
+            runs.insert(runs.end(), p.piece_leads.begin(), p.piece_leads.end());
+            runs.push_back(p.lead_in);
+            runs.push_back(p.lead_out);
+            for (const torvex::toolpaths::Points& run : runs)
+                if (run.size() >= 2) kerfs.push_back(geos::buffer(geos::line_string(run), 0.03));
+        }
+        const geos::Geometry left_over =
+            geos::difference(geos::unary_union(std::move(steel)), geos::unary_union(std::move(kerfs)));
+        bool disc_held = false;
+        for (const geos::GeomRef& piece : geos::polygons_in(left_over))
+            if (geos::contains(piece, geos::point({1, 1})))
+                disc_held = geos::contains(piece, geos::point({0.1, 0.1}));  // a corner of the frame
+        EXPECT_EQ(disc_held, c.held);
+        const auto falls = [](const std::string& t) {
+            return t.starts_with("RED: Island will FALL OUT: 1.84\" x 1.84\" at (1.00, 1.00)");
+        };
+        const auto note = std::find_if(b.notes.begin(), b.notes.end(), falls);
+        EXPECT_EQ(note != b.notes.end(), !c.held);
+        EXPECT_EQ(b.notes.front().starts_with("Auto-bridged 1 bridge(s)"), c.held) << b.notes.front();
+        if (note == b.notes.end()) continue;
+        // The Cut Check names the same island at the same place.
+        const CutFindings checked = cut_findings(doc.export_entities(), doc.layers, DEFAULT_THICKNESS_LABEL, 0.06);
+        EXPECT_TRUE(std::any_of(checked.findings.begin(), checked.findings.end(),
+                                [&](const CutFinding& f) { return falls(f.text); }));
     }
 }
 
