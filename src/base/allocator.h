@@ -1,17 +1,32 @@
 #pragma once
-// How the C library's allocator hands memory back to the system.
+// How the program's allocator hands memory back to the system.
+#include <cstddef>
 
 namespace base {
 
 // Makes big blocks (128 KiB and up) go back to the system as soon as they are
 // freed. glibc otherwise raises that threshold each time such a block is freed,
 // after which the big temporary buffers of an open (decoded records, flattened
-// rings) come from the heap and stay resident. Called once, first thing.
+// rings) come from the heap and stay resident. jemalloc needs nothing here:
+// its settings are compiled in and hand freed pages back within a fraction of
+// a second. Called once, first thing.
 void return_big_blocks_at_once();
 
 // Hands the allocator's free pages back to the system, those amid its heaps
 // included: glibc keeps them resident otherwise, and each thread's heap keeps
-// its own. For the end of a stage that freed much more than it keeps.
+// its own. For the end of a stage that freed much more than it keeps. Nothing
+// under jemalloc, whose background threads hand free pages back within a
+// fraction of a second anyway (purging at once only cost time, in threads
+// waiting for one another, and lowered no peak).
 void release_free_memory();
+
+// Hands every free page back to the system now, those a thread keeps for
+// itself and those jemalloc would keep a little longer included: for a
+// measurement of resident memory that must start from the memory in use.
+void release_free_memory_now();
+
+// Bytes in blocks allocated and not yet freed, by the allocator's own count
+// (the sanitizer's under the address sanitizer), whatever is resident.
+std::size_t allocated_bytes();
 
 }  // namespace base

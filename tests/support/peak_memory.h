@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cstddef>
 #include <fstream>
-#include <malloc.h>
 #include <string>
 #include <string_view>
 
@@ -82,7 +81,7 @@ public:
         base::return_big_blocks_at_once();
         // Memory freed earlier (by another test, or a worker's arena) would
         // serve new blocks without raising the count: it goes back first.
-        malloc_trim(0);
+        base::release_free_memory_now();
         std::ofstream("/proc/self/clear_refs") << "5";
         start_ = detail::status_bytes("VmRSS:");
 #endif

@@ -1,6 +1,5 @@
 // The kept drawing layer on big drawings: what a change repaints, that the
 // kept picture always equals a fresh paint, and what the canvas keeps in memory.
-#include <malloc.h>
 
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "paint_fixture.h"
+#include "base/allocator.h"
 #include "zorncad/canvas/band_masks.h"
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/coverage_cache.h"
@@ -644,37 +644,23 @@ TEST_F(LayerCacheTest, TextsWhoseOutlinesFailAreNotAskedAgainByThePaint) {
     EXPECT_LT(best_match(img, good_edge, QColor(0xff, 0xb2, 0x3f), 2), 60);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's own count (GCC installs no header declaring it).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-// Bytes in use on the heap (the sanitizer's heap when it replaces malloc).
-std::size_t heap_in_use() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
-
 TEST_F(LayerCacheTest, PaintingKeepsFarLessThanTheDrawing) {
     canvas->resize(400, 300);
-    const std::size_t before_drawing = heap_in_use();
+    const std::size_t before_drawing = base::allocated_bytes();
     doc.add(mixed(40000));
-    const std::size_t drawing = heap_in_use() - before_drawing;
+    const std::size_t drawing = base::allocated_bytes() - before_drawing;
     canvas->zoom_extents();
     // The index and the cut sides serve more than painting.
     canvas->index();
     canvas->cut_sides();
     canvas->side_table();
     canvas->finish_cut_sides();  // made on a worker for a drawing this big
-    const std::size_t before_paint = heap_in_use();
+    const std::size_t before_paint = base::allocated_bytes();
     grab();
     canvas->ox += 3;
     canvas->hover = doc.entities[5];
     grab();
-    const std::size_t kept = heap_in_use() - before_paint;
+    const std::size_t kept = base::allocated_bytes() - before_paint;
     // A few pictures and the cut side of each path; no painter path per entity.
     EXPECT_LT(kept, drawing / 2) << kept << " bytes kept for a drawing of " << drawing;
 }

@@ -78,7 +78,9 @@ TEST_F(HandOffTest, WhatCannotBeOpenedIsSaidInTheHistory) {
 // and its connection be deleted. The drawing must survive, and so must the program.
 TEST_F(HandOffTest, SenderLeavingWhileTheSaveQuestionIsOpenLosesNothing) {
     // Freed memory is filled, so a use of the deleted connection crashes here
-    // instead of corrupting the heap unseen.
+    // instead of corrupting the heap unseen. Only the C library's allocator
+    // does this on request: jemalloc ignores it, the sanitizer build sees the
+    // use in any case.
     mallopt(M_PERTURB, 0xa5);
     const auto unperturb = qScopeGuard([] { mallopt(M_PERTURB, 0); });
     const QString path = drawing("while asking.dxf");
