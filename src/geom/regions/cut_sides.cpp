@@ -19,6 +19,7 @@
 #include "geom/regions/even_odd.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/fill_tiles.h"
+#include "geom/regions/joined_islands.h"
 #include "geom/regions/kerf_inset.h"
 #include "geom/regions/loose_loops.h"
 #include "geom/regions/outline_nesting.h"
@@ -315,6 +316,28 @@ void leave_out_burnt_steel(const Contours& contours, const OutlineNesting& nesti
     const std::vector<char> burnt = burnt_beside_steel_pieces(outlines, kerf);
     for (std::size_t i = 0; i < contours.size(); ++i)
         if (burnt[i] != 0) classes[contours.slots[i]] = CutClass::BurntAway;
+}
+
+// A hole cut inside whose islands the drawing joins to the steel round it,
+// closer than the kerf to it all round (joined_closer_than_kerf), is not cut,
+// nor are they, as the cutting engine's plan leaves them.
+void leave_out_joined_windows(const Contours& contours, const OutlineNesting& nesting, double kerf,
+                              std::vector<CutClass>& classes) {
+    std::vector<std::vector<std::size_t>> islands(contours.size());
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        const std::optional<std::size_t> hole = nesting.parent[i];
+        if (hole && nesting.depth[i] && *nesting.depth[i] % 2 == 0 &&
+            cut_outside(classes[contours.slots[i]], contours.given[i]))
+            islands[*hole].push_back(i);
+    }
+    for (std::size_t h = 0; h < contours.size(); ++h) {
+        if (islands[h].empty() || !cut_inside(classes[contours.slots[h]], contours.given[h])) continue;
+        std::vector<geos::Geometry> steel;
+        for (std::size_t i : islands[h]) steel.push_back(contour_polygon(contours.outlines, i));
+        if (!joined_closer_than_kerf(contour_polygon(contours.outlines, h), steel, kerf)) continue;
+        classes[contours.slots[h]] = CutClass::TooNarrow;
+        for (std::size_t i : islands[h]) classes[contours.slots[i]] = CutClass::BurntAway;
+    }
 }
 
 // The classes of the paths of a stretch of entities, with slots counted
@@ -682,6 +705,7 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     if (kerf > 0.0) {
         leave_out_narrow(contours, kerf, out.classes);
         leave_out_burnt_steel(contours, nesting, kerf, out.classes);
+        leave_out_joined_windows(contours, nesting, kerf, out.classes);
     }
     // A copy's class first: the first piece of a loop may be the copy.
     for (const Copy& copy : copies) out.classes[copy.slot] = class_of_copy(copy, out.classes);

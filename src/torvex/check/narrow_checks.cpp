@@ -10,6 +10,7 @@
 
 #include "base/numbers.h"
 #include "geom/core/tolerances.h"
+#include "geom/regions/joined_islands.h"
 #include "geom/regions/kerf_inset.h"
 #include "geom/regions/opening.h"
 #include "geom/regions/ring_measures.h"
@@ -67,6 +68,18 @@ bool left_joined(const intake::Contour& hole, const ContourTree& contours, const
     const bool islands = std::any_of(hole.children.begin(), hole.children.end(),
                                      [&](std::size_t id) { return contours.contour(id).is_material_boundary(); });
     return islands && geos::intersection(hole.poly, *strips).area() >= STRIP_IN_HOLE;
+}
+
+// Whether the islands standing in a hole are joined to the steel round it by
+// the drawing and stand closer than the kerf to it all round
+// (joined_closer_than_kerf): none is cut, and the scrap stays joined.
+bool joined_by_islands(const intake::Contour& hole, const ContourTree& contours, double kerf) {
+    if (cut_on_line_or_outside(hole) || hole.poly.is_null()) return false;
+    std::vector<geos::Geometry> islands;
+    for (std::size_t id : hole.children)
+        if (const intake::Contour& c = contours.contour(id); c.is_material_boundary() && !c.poly.is_null())
+            islands.push_back(c.poly.clone());
+    return zorncad::geom::joined_closer_than_kerf(hole.poly, islands, kerf);
 }
 
 // Whether a steel outline is cut other than outside, as the user set it.
@@ -610,7 +623,8 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
         if (tight) {
             const std::vector<std::size_t> hole = hole_ids();
             const bool cut = !hole.empty() && torch_runs_round(contours.contour(hole.front()), kerf) &&
-                             !left_joined(contours.contour(hole.front()), contours, strips);
+                             !left_joined(contours.contour(hole.front()), contours, strips) &&
+                             !joined_by_islands(contours.contour(hole.front()), contours, kerf);
             outcome = cut ? CUT_WIDER : LOST_HOLE_OUTCOME;
         }
         findings.push_back(yellow(

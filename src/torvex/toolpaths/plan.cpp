@@ -393,15 +393,16 @@ void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Ce
     if (paths.size() == paths_before && !in_scrap_of_parent(c, contours)) uncut.push_back({c.id, !lines.empty()});
 }
 
-// A window is bridged when the footprint crosses its scrap; only the cut
-// contours count, as steel standing in it and as windows.
+// A window is bridged when the footprint crosses its scrap, or joined when
+// its islands touch or cross it; only the cut contours count, as steel
+// standing in it and as windows.
 void Planner::find_bridged_windows(const ContourRefs& cut) {
-    if (bridge_union.is_null()) return;
-    const geos::PreparedGeometry footprint(bridge_union.clone());
+    std::optional<geos::PreparedGeometry> footprint;
+    if (!bridge_union.is_null()) footprint.emplace(bridge_union.clone());
     std::set<const intake::Contour*> cutting(cut.begin(), cut.end());
     const auto usable = [](const intake::Contour& c) { return !c.poly.is_null() && !c.poly.is_empty(); };
     for (const intake::Contour* w : cut) {
-        if (w->depth % 2 == 0 || !usable(*w) || !footprint.intersects(w->poly)) continue;
+        if (w->depth % 2 == 0 || !usable(*w)) continue;
         // Where outlines cross, a contour right inside the window may still
         // be a hole (more outlines hold it than its parent's): it is cut on
         // its own, and only the steel stands in the scrap.
@@ -410,8 +411,12 @@ void Planner::find_bridged_windows(const ContourRefs& cut) {
             if (id < contours.size() && contours[id].depth % 2 == 0 && cutting.contains(&contours[id]) &&
                 usable(contours[id]))
                 islands.push_back(&contours[id]);
-        if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
-        std::optional<WindowScrap> rings = scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
+        std::optional<WindowScrap> rings;
+        if (footprint && footprint->intersects(w->poly)) {
+            if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
+            rings = scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
+        }
+        if (!rings) rings = joined_scrap(*w, islands, rules.kerf / 2.0);
         if (!rings) continue;
         scrap.emplace(w->id, std::move(*rings));
         for (const intake::Contour* island : islands) tied.insert(island->id);

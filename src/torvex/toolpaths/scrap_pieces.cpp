@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/numbers.h"
+#include "geom/regions/joined_islands.h"
 #include "geom/regions/kerf_inset.h"
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -174,7 +175,27 @@ geos::Geometry slots_made_whole(geos::Geometry left, const std::function<geos::G
     return geos::unary_union(std::move(out));
 }
 
+// The islands stand closer than the kerf to the window all round: the
+// window's own cut would eat them and theirs the steel round the window, so
+// all of the scrap stays joined to the steel.
+WindowScrap all_joined(const intake::Contour& window, const std::vector<const intake::Contour*>& islands,
+                       double half, const geos::PreparedGeometry& strips) {
+    WindowScrap joined;
+    joined.too_narrow = uncleared(window, islands, geos::empty_polygon(), strips, 2.0 * half);
+    return joined;
+}
+
 }  // namespace
+
+std::optional<WindowScrap> joined_scrap(const intake::Contour& window,
+                                        const std::vector<const intake::Contour*>& islands, double half) {
+    if (detail::_resolve_side(window).second != "inside") return std::nullopt;
+    std::vector<geos::Geometry> steel;
+    for (const intake::Contour* island : islands) steel.push_back(island->poly.clone());
+    if (!zorncad::geom::joined_closer_than_kerf(window.poly, steel, 2.0 * half)) return std::nullopt;
+    const geos::PreparedGeometry no_strips(geos::empty_polygon());
+    return all_joined(window, islands, half, no_strips);
+}
 
 std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
                                        const std::vector<const intake::Contour*>& islands, double half,
@@ -192,12 +213,7 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
     if (geos::intersection(window.poly, strips.geometry()).area() < CRUMB_AREA) return std::nullopt;
     if (scrap.area() < CRUMB_AREA) {
         if (islands.empty()) return std::nullopt;
-        // The islands stand closer than the kerf to the window all round: the
-        // window's own cut would eat them and theirs the steel round the
-        // window, so all of the scrap stays joined to the steel.
-        WindowScrap joined;
-        joined.too_narrow = uncleared(window, islands, geos::empty_polygon(), strips, 2.0 * half);
-        return joined;
+        return all_joined(window, islands, half, strips);
     }
     // The mitres of the islands and of the window's points of steel may shut a
     // neck the torch fits through: a piece beyond it would get a ring of its
