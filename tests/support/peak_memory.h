@@ -2,9 +2,9 @@
 // How much memory a step of a test took at its peak: the count is restarted at
 // the memory in use, the step runs, and the high-water mark tells the rest.
 // Normally the kernel's count of this process's resident memory (Linux), with
-// the allocator set as the program sets it (big blocks go back to the system
-// once freed); each test runs in a process of its own, so nothing else grows
-// it meanwhile. Under
+// the allocator handing every freed page back at once, so that the count is the
+// memory in use whatever the machine's load; each test runs in a process of
+// its own, so nothing else grows it meanwhile. Under
 // the address sanitizer, which holds freed blocks back and pads every block,
 // the peak of the bytes the program has allocated, counted by its hooks.
 #include <atomic>
@@ -78,7 +78,7 @@ public:
         start_ = detail::allocated.load();
         detail::allocated_peak = start_;
 #else
-        base::return_big_blocks_at_once();
+        base::return_freed_pages_at_once();
         // Memory freed earlier (by another test, or a worker's arena) would
         // serve new blocks without raising the count: it goes back first.
         base::release_free_memory_now();
