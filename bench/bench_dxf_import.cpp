@@ -130,7 +130,12 @@ std::string run_case(const std::string& name, const std::string& path) {
         if (!window.prompter.failure.empty()) return "failed: " + window.prompter.failure;
         if (name == "shown") {
             window.canvas.grab();
+            // The paint asks for the sides only once the drawing's index is
+            // made: asked here, their job is sure to run before the wait.
+            window.canvas.side_table();
             window.canvas.finish_cut_sides();
+            window.canvas.grab();
+            window.canvas.finish_painting();
             window.canvas.grab();
         }
         return std::to_string(window.doc.entities.size()) + " entities in the drawing";

@@ -168,7 +168,7 @@ struct Start {
 Start started;
 
 void start_step() {
-    const test_support::PeakMemory restart;  // counts the peak from here
+    const test_support::PeakMemory restart(test_support::Counting::AsTheProgramRuns);  // counts the peak from here
     started.program_kb = status_kb("VmRSS:");
     started.cpu = cpu_seconds();
     started.wall = std::chrono::steady_clock::now();

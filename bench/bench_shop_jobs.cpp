@@ -151,7 +151,7 @@ void BM_CutCheck(benchmark::State& state) {
     double rss_before = 0.0, peak = 0.0;
     on_drawing(state, [&](const document::Document& doc) {
         const std::vector<geom::EntityPtr> ents = doc.export_entities();
-        const test_support::PeakMemory counted;
+        const test_support::PeakMemory counted(test_support::Counting::AsTheProgramRuns);
         benchmark::DoNotOptimize(assist::run_cut_check(ents, doc.layers, assist::MIN_HOLE_DEFAULT,
                                                        cam::DEFAULT_THICKNESS_LABEL, cam::DEFAULT_KERF_IN));
         rss_before = static_cast<double>(counted.start()) / 1e6;

@@ -100,7 +100,7 @@ double cpu_seconds() {
 // time, and the outcome as the label.
 void measure_import(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
-        const zorncad::test_support::PeakMemory peak;
+        const zorncad::test_support::PeakMemory peak(zorncad::test_support::Counting::AsTheProgramRuns);
         const double cpu = cpu_seconds();
         const auto wall = std::chrono::steady_clock::now();
         std::string outcome;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>  // defines __GLIBC__ on glibc
+#include <string>
 #if defined(MENDREL_JEMALLOC)
 #include <jemalloc/jemalloc.h>
+#include <sys/types.h>  // ssize_t, the type of jemalloc's decay times
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -41,6 +43,26 @@ void return_big_blocks_at_once() {
     constexpr int BIG_BLOCK_BYTES = 128 * 1024;
     mallopt(M_MMAP_THRESHOLD, BIG_BLOCK_BYTES);
     mallopt(M_TRIM_THRESHOLD, BIG_BLOCK_BYTES);
+#endif
+}
+
+void return_freed_pages_at_once() {
+#if defined(MENDREL_JEMALLOC)
+    // The arenas made from now on, then each one made already (the names of
+    // arenas not yet made are refused: nothing to set there).
+    ssize_t at_once = 0;
+    for (const char* name : {"arenas.dirty_decay_ms", "arenas.muzzy_decay_ms"})
+        mallctl(name, nullptr, nullptr, &at_once, sizeof at_once);
+    unsigned arenas = 0;
+    std::size_t size = sizeof arenas;
+    mallctl("arenas.narenas", &arenas, &size, nullptr, 0);
+    for (unsigned k = 0; k < arenas; ++k)
+        for (const char* decay : {"dirty_decay_ms", "muzzy_decay_ms"}) {
+            const std::string name = "arena." + std::to_string(k) + "." + decay;
+            mallctl(name.c_str(), nullptr, nullptr, &at_once, sizeof at_once);
+        }
+#else
+    return_big_blocks_at_once();
 #endif
 }
 

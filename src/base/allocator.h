@@ -25,6 +25,12 @@ void release_free_memory();
 // measurement of resident memory that must start from the memory in use.
 void release_free_memory_now();
 
+// From here on every freed page goes back to the system at once, not a moment
+// later from jemalloc's own thread, which a busy machine may run late (under
+// glibc, return_big_blocks_at_once): for a measurement of resident memory,
+// which must not depend on the machine's load. Slows allocation.
+void return_freed_pages_at_once();
+
 // Bytes in blocks allocated and not yet freed, by the allocator's own count
 // (the sanitizer's under the address sanitizer), whatever is resident.
 std::size_t allocated_bytes();

@@ -2,9 +2,8 @@
 // How much memory a step of a test took at its peak: the count is restarted at
 // the memory in use, the step runs, and the high-water mark tells the rest.
 // Normally the kernel's count of this process's resident memory (Linux), with
-// the allocator set as the program sets it (big blocks go back to the system
-// once freed); each test runs in a process of its own, so nothing else grows
-// it meanwhile. Under
+// the allocator set as `Counting` says; each test runs in a process of its
+// own, so nothing else grows it meanwhile. Under
 // the address sanitizer, which holds freed blocks back and pads every block,
 // the peak of the bytes the program has allocated, counted by its hooks.
 #include <atomic>
@@ -69,16 +68,24 @@ inline void count_allocations() {
 
 }  // namespace detail
 
+// What a count is of: the memory in use (a test's: from its start every freed
+// page goes back at once, whatever the machine's load), or the memory the
+// program holds as it runs (a benchmark's: the allocator as the program sets it).
+enum class Counting { InUse, AsTheProgramRuns };
+
 class PeakMemory {
 public:
     // Restarts the peak count here.
-    PeakMemory() {
+    explicit PeakMemory([[maybe_unused]] Counting counting = Counting::InUse) {
 #ifdef MENDREL_PEAK_FROM_SANITIZER
         detail::count_allocations();
         start_ = detail::allocated.load();
         detail::allocated_peak = start_;
 #else
-        base::return_big_blocks_at_once();
+        if (counting == Counting::InUse)
+            base::return_freed_pages_at_once();
+        else
+            base::return_big_blocks_at_once();
         // Memory freed earlier (by another test, or a worker's arena) would
         // serve new blocks without raising the count: it goes back first.
         base::release_free_memory_now();
