@@ -320,7 +320,8 @@ void leave_out_burnt_steel(const Contours& contours, const OutlineNesting& nesti
 
 // A hole cut inside whose islands the drawing joins to the steel round it,
 // closer than the kerf to it all round (joined_closer_than_kerf), is not cut,
-// nor are they, as the cutting engine's plan leaves them.
+// nor are they, as the cutting engine's plan leaves them. Islands the kerf
+// burns away (BurntAway by now) are none of them: the hole's pass burns them.
 void leave_out_joined_windows(const Contours& contours, const OutlineNesting& nesting, double kerf,
                               std::vector<CutClass>& classes) {
     std::vector<std::vector<std::size_t>> islands(contours.size());

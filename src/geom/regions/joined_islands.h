@@ -6,16 +6,19 @@
 // the hole all round, the hole's own cut would run through them and theirs
 // through the steel round the hole: the drawing's cut sides, the check and the
 // cutting engine's plan leave the hole and its islands uncut alike, the scrap
-// between joined to the steel.
+// between joined to the steel. Islands the kerf burns away get no cut of their
+// own: the hole's one pass cuts the slot round them and burns them with its
+// scrap, spoiling no steel that is kept, so they are no reason to leave it.
 #include <vector>
 
 #include "geos/geometry.h"
 
 namespace zorncad::geom {
 
-// Whether one of `islands` (the steel outlines right inside `hole`) touches the
-// hole's outline, or crosses it by a hair, and no point of the hole less the
-// islands lies half a kerf from both.
+// Whether one of `islands` (the steel outlines right inside `hole` that get a
+// cut of their own, none the kerf burns away) touches the hole's outline, or
+// crosses it by a hair, and no point of the hole less the islands lies half a
+// kerf from both.
 bool joined_closer_than_kerf(const geos::GeomRef& hole, const std::vector<geos::Geometry>& islands, double kerf);
 
 }  // namespace zorncad::geom

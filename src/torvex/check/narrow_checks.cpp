@@ -70,14 +70,29 @@ bool left_joined(const intake::Contour& hole, const ContourTree& contours, const
     return islands && geos::intersection(hole.poly, *strips).area() >= STRIP_IN_HOLE;
 }
 
-// Whether the islands standing in a hole are joined to the steel round it by
-// the drawing and stand closer than the kerf to it all round
-// (joined_closer_than_kerf): none is cut, and the scrap stays joined.
+// Whether the kerf burns an island away whole: its area less the holes in it
+// the torch runs round holds no point half a kerf from its edges. It gets no
+// cut of its own, as the plan leaves it.
+bool burnt_island(const intake::Contour& island, const ContourTree& contours, double kerf) {
+    std::vector<geos::Geometry> holes;
+    for (std::size_t id : island.children)
+        if (const intake::Contour& h = contours.contour(id);
+            !h.is_material_boundary() && !h.poly.is_null() && torch_runs_round(h, kerf))
+            holes.push_back(h.poly.clone());
+    if (holes.empty()) return zorncad::geom::burnt_by_kerf(island.poly, kerf);
+    return zorncad::geom::burnt_by_kerf(geos::difference(island.poly, geos::unary_union(std::move(holes))), kerf);
+}
+
+// Whether the islands standing in a hole that get a cut of their own are
+// joined to the steel round it by the drawing and stand closer than the kerf
+// to it all round (joined_closer_than_kerf): none is cut, and the scrap stays
+// joined. Islands the kerf burns away the hole's one pass burns with its scrap.
 bool joined_by_islands(const intake::Contour& hole, const ContourTree& contours, double kerf) {
     if (cut_on_line_or_outside(hole) || hole.poly.is_null()) return false;
     std::vector<geos::Geometry> islands;
     for (std::size_t id : hole.children)
-        if (const intake::Contour& c = contours.contour(id); c.is_material_boundary() && !c.poly.is_null())
+        if (const intake::Contour& c = contours.contour(id);
+            c.is_material_boundary() && !c.poly.is_null() && !burnt_island(c, contours, kerf))
             islands.push_back(c.poly.clone());
     return zorncad::geom::joined_closer_than_kerf(hole.poly, islands, kerf);
 }

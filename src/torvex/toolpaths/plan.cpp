@@ -352,7 +352,7 @@ struct Planner {
     std::map<std::size_t, WindowScrap> scrap{};
     std::set<std::size_t> tied{};
 
-    void find_bridged_windows(const ContourRefs& cut);
+    void find_bridged_windows(const ContourRefs& cut, const std::vector<char>& burnt);
     void cut_contour(const intake::Contour& c, const std::vector<detail::Centerline>& lines);
     void cut_scrap(const intake::Contour& window, WindowScrap& scrap);
     void cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
@@ -395,8 +395,10 @@ void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Ce
 
 // A window is bridged when the footprint crosses its scrap, or joined when
 // its islands touch or cross it; only the cut contours count, as steel
-// standing in it and as windows.
-void Planner::find_bridged_windows(const ContourRefs& cut) {
+// standing in it and as windows. A joined window counts only its islands
+// with a cut of their own: round those the kerf burns away (`burnt`, by
+// contour id) the window's one pass cuts a clean slot, burning them.
+void Planner::find_bridged_windows(const ContourRefs& cut, const std::vector<char>& burnt) {
     std::optional<geos::PreparedGeometry> footprint;
     if (!bridge_union.is_null()) footprint.emplace(bridge_union.clone());
     std::set<const intake::Contour*> cutting(cut.begin(), cut.end());
@@ -416,7 +418,10 @@ void Planner::find_bridged_windows(const ContourRefs& cut) {
             if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
             rings = scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
         }
-        if (!rings) rings = joined_scrap(*w, islands, rules.kerf / 2.0);
+        if (!rings) {
+            std::erase_if(islands, [&](const intake::Contour* island) { return burnt[island->id] != 0; });
+            rings = joined_scrap(*w, islands, rules.kerf / 2.0);
+        }
         if (!rings) continue;
         scrap.emplace(w->id, std::move(*rings));
         for (const intake::Contour* island : islands) tied.insert(island->id);
@@ -709,8 +714,8 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         }
         cut.push_back(c);
     }
-    planner.find_bridged_windows(cut);
     const std::vector<char> burnt = burnt_beside_other_steel(contours, rules.kerf);
+    planner.find_bridged_windows(cut, burnt);
     ContourRefs whole;
     for (const intake::Contour* c : cut)
         if (!planner.tied.contains(c->id) && !planner.scrap.contains(c->id) && burnt[c->id] == 0) whole.push_back(c);

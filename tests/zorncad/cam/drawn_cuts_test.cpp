@@ -1078,32 +1078,60 @@ TEST_F(DrawnCutsTest, AFrameTheKerfBurnsAwayBesideItsWindowIsNotCut) {
         << all(made.notes);
 }
 
-// Artwork drawing a hole twice, the second a hair inside the first but for a
-// point that crosses it: the inner copy is an island the crossing joins to
-// the plate, closer than the kerf to the hole all round. The hole's ring
-// would run through the island and the island's through the plate, each
-// pierced in the other's steel, so neither is cut and the scrap is named lost.
-TEST_F(DrawnCutsTest, AnIslandCrossingItsHoleCloserThanTheKerfAllRoundLeavesBothUncut) {
-    const geom::EntityPtr hole = rect_size(1, 1, 2, 0.4);
-    const geom::EntityPtr island = std::make_shared<geom::Poly>(
-        std::vector<Pt>{{1.01, 1.01}, {2.99, 1.01}, {2.99, 1.39}, {2.1, 1.39}, {2.0, 1.402}, {1.9, 1.39}, {1.01, 1.39}},
-        std::nullopt, true, "CUT");
-    draw({rect_size(0, 0, 4, 3), hole, island});
-    const geom::SideMap sides = geom::classify_cuts(doc.export_entities(), {}, KERF);
-    const GCodeText made = exported();
-    const Interpreted run = test_support::interpret(made.text);
-    ASSERT_EQ(run.cuts.size(), 1u) << "only the plate is cut\n" << all(made.notes);
-    EXPECT_EQ(cut_side(run, square(0, 0, 4, 3)), "outside");
-    const geos::Geometry plate = geos::difference(square(0, 0, 4, 3), square(1, 1, 2, 0.4));
-    const geos::Geometry kerf = geos::buffer(geos::line_string(run.cuts.front().polyline()), KERF / 2);
-    EXPECT_LT(geos::intersection(kerf, plate).area(), 1e-6) << "a kerf eats the plate";
-    EXPECT_TRUE(has_note(made.notes, "Hole/slot in part 1 2.00\" x 0.40\" at (2.00, 1.20) is narrower than the kerf "
-                                     "0.060\" - cannot be cut, will be lost."))
-        << all(made.notes);
-    EXPECT_TRUE(has_note(made.notes, "stays joined to the steel (lost) at 2.00\" x 0.40\" at (2.00, 1.20)"))
-        << all(made.notes);
-    EXPECT_EQ(sides.count({hole->id, 0}), 0u) << "the screen cuts the hole the cut file leaves";
-    EXPECT_EQ(sides.count({island->id, 0}), 0u) << "the screen cuts the island the cut file leaves";
+// A hole with an island the drawing joins to it (crossing it by a hair, or
+// touching it) closer than the kerf all round. Artwork drawing a hole twice,
+// the second a hair inside the first: the hole's ring would run through the
+// island and the island's through the plate, each pierced in the other's
+// steel, so neither is cut and the scrap is named lost. An island the kerf
+// burns away gets no cut of its own: the hole's one pass cuts the slot round
+// it and burns it, gouging no steel that is kept.
+TEST_F(DrawnCutsTest, AHoleWithAnIslandJoinedToItCloserThanTheKerfAllRoundIsCutOnlyInOneCleanPass) {
+    struct Case {
+        const char* name;
+        double hole_height;    // of the hole from (1, 1), 2 wide
+        std::vector<Pt> island;
+        std::size_t cuts;      // the plate's, and the hole's when cut
+        std::vector<std::string> notes;
+    };
+    const std::vector<Case> cases = {
+        {"a copy crossing it",
+         0.4,
+         {{1.01, 1.01}, {2.99, 1.01}, {2.99, 1.39}, {2.1, 1.39}, {2.0, 1.402}, {1.9, 1.39}, {1.01, 1.39}},
+         1,
+         {"Hole/slot in part 1 2.00\" x 0.40\" at (2.00, 1.20) is narrower than the kerf 0.060\" - cannot be cut, "
+          "will be lost.",
+          "stays joined to the steel (lost) at 2.00\" x 0.40\" at (2.00, 1.20)"}},
+        {"a sliver the kerf burns away touching it",
+         0.1,
+         {{1.02, 1.03}, {2.98, 1.03}, {2.98, 1.07}, {1.02, 1.07}, {1.02, 1.05}, {1.0, 1.05}},
+         2,
+         {"Island 1.98\" x 0.04\" at (1.99, 1.05) is narrower than the kerf",
+          "Hole/slot in part 1 2.00\" x 0.10\" at (2.00, 1.05) is narrower than the kerf 0.060\" - it is cut, but "
+          "comes out wider than drawn."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        const geom::EntityPtr hole = rect_size(1, 1, 2, c.hole_height);
+        const geom::EntityPtr island = std::make_shared<geom::Poly>(c.island, std::nullopt, true, "CUT");
+        draw({rect_size(0, 0, 4, 3), hole, island});
+        const geom::SideMap sides = geom::classify_cuts(doc.export_entities(), {}, KERF);
+        const GCodeText made = exported();
+        const Interpreted run = test_support::interpret(made.text);
+        ASSERT_EQ(run.cuts.size(), c.cuts) << all(made.notes);
+        EXPECT_EQ(cut_side(run, square(0, 0, 4, 3)), "outside");
+        if (c.cuts == 2) {
+            EXPECT_EQ(cut_side(run, square(1, 1, 2, c.hole_height)), "inside");
+        }
+        const geos::Geometry plate = geos::difference(square(0, 0, 4, 3), square(1, 1, 2, c.hole_height));
+        for (const auto& cut : run.cuts) {
+            const geos::Geometry kerf = geos::buffer(geos::line_string(cut.polyline()), KERF / 2);
+            EXPECT_LT(geos::intersection(kerf, plate).area(), 1e-6) << "a kerf eats the plate";
+        }
+        for (const std::string& note : c.notes) EXPECT_TRUE(has_note(made.notes, note)) << all(made.notes);
+        EXPECT_EQ(sides.count({hole->id, 0}), c.cuts - 1) << "the screen and the cut file differ on the hole";
+        EXPECT_EQ(sides.count({island->id, 0}), 0u) << "the screen cuts the island the cut file leaves";
+    }
 }
 
 // So is a part narrower than the kerf standing closer than the kerf to
