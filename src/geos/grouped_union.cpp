@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <numeric>
 
 #include "base/allocator.h"
@@ -87,27 +88,22 @@ void release_now_and_then(std::size_t k) {
     if (k % UNIONS_PER_RELEASE == UNIONS_PER_RELEASE - 1) base::release_free_memory();
 }
 
-// The polygons of the union in `runs` runs, at least two.
-std::vector<Geometry> union_in_runs(std::vector<Geometry> parts, std::size_t max_threads, std::size_t runs) {
-    // A part's first box reads all its vertices: asked for on the threads
-    // when there are many.
-    std::vector<double> centre_x(parts.size());
-    const std::size_t box_threads = std::clamp<std::size_t>(parts.size() / BOXES_A_THREAD, 1, max_threads);
-    in_threads(parts.size(), box_threads, [&](std::size_t k) {
-        const base::Box b = parts[k].bounds();
-        centre_x[k] = (b.x0 + b.x1) / 2;
-    });
-    std::vector<std::size_t> order(parts.size());
+// The polygons of the union in `runs` runs, at least two, of the parts
+// make(k) whose boxes' centres lie at centre_x[k].
+std::vector<Geometry> union_in_runs(const std::vector<double>& centre_x,
+                                    const std::function<Geometry(std::size_t)>& make, std::size_t max_threads,
+                                    std::size_t runs) {
+    std::vector<std::size_t> order(centre_x.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return centre_x[a] < centre_x[b]; });
     std::atomic<std::size_t> unions = 0;
     Joined whole = pairwise_in_threads<Joined>(
         runs, max_threads,
         [&](std::size_t r) {
-            const std::size_t first = r * parts.size() / runs, last = (r + 1) * parts.size() / runs;
+            const std::size_t first = r * order.size() / runs, last = (r + 1) * order.size() / runs;
             std::vector<Geometry> run;
             run.reserve(last - first);
-            for (std::size_t k = first; k < last; ++k) run.push_back(std::move(parts[order[k]]));
+            for (std::size_t k = first; k < last; ++k) run.push_back(make(order[k]));
             Joined joined = joined_of(unary_union(std::move(run)));
             release_now_and_then(unions++);
             return joined;
@@ -118,6 +114,24 @@ std::vector<Geometry> union_in_runs(std::vector<Geometry> parts, std::size_t max
             return joined;
         });
     return std::move(whole.polygons);
+}
+
+std::vector<Geometry> union_in_runs(std::vector<Geometry> parts, std::size_t max_threads, std::size_t runs) {
+    // A part's first box reads all its vertices: asked for on the threads
+    // when there are many.
+    std::vector<double> centre_x(parts.size());
+    const std::size_t box_threads = std::clamp<std::size_t>(parts.size() / BOXES_A_THREAD, 1, max_threads);
+    in_threads(parts.size(), box_threads, [&](std::size_t k) {
+        const base::Box b = parts[k].bounds();
+        centre_x[k] = (b.x0 + b.x1) / 2;
+    });
+    return union_in_runs(centre_x, [&](std::size_t k) { return std::move(parts[k]); }, max_threads, runs);
+}
+
+std::vector<Geometry> polygons_of(const Geometry& whole) {
+    std::vector<Geometry> polygons;
+    for (const GeomRef& p : polygons_in(whole)) polygons.push_back(p.clone());
+    return polygons;
 }
 
 std::size_t runs_of(std::size_t parts, std::size_t least_per_run) {
@@ -136,10 +150,23 @@ std::vector<Geometry> grouped_union_polygons(std::vector<Geometry> parts, std::s
                                              std::size_t least_per_run) {
     const std::size_t runs = runs_of(parts.size(), least_per_run);
     if (runs >= 2) return union_in_runs(std::move(parts), max_threads, runs);
-    const Geometry whole = unary_union(std::move(parts));
-    std::vector<Geometry> polygons;
-    for (const GeomRef& p : polygons_in(whole)) polygons.push_back(p.clone());
-    return polygons;
+    return polygons_of(unary_union(std::move(parts)));
+}
+
+std::vector<Geometry> grouped_union_polygons(const std::vector<base::Box>& boxes,
+                                             const std::function<Geometry(std::size_t)>& make,
+                                             std::size_t max_threads, std::size_t least_per_run) {
+    const std::size_t runs = runs_of(boxes.size(), least_per_run);
+    if (runs >= 2) {
+        std::vector<double> centre_x;
+        centre_x.reserve(boxes.size());
+        for (const base::Box& b : boxes) centre_x.push_back((b.x0 + b.x1) / 2);
+        return union_in_runs(centre_x, make, max_threads, runs);
+    }
+    std::vector<Geometry> parts;
+    parts.reserve(boxes.size());
+    for (std::size_t k = 0; k < boxes.size(); ++k) parts.push_back(make(k));
+    return polygons_of(unary_union(std::move(parts)));
 }
 
 }  // namespace geos

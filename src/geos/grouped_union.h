@@ -2,8 +2,10 @@
 // The union of many polygons on several threads: one cascade over all of them
 // runs on one thread, and its last steps meet every vertex many times over.
 #include <cstddef>
+#include <functional>
 #include <vector>
 
+#include "base/pt.h"
 #include "geos/geometry.h"
 
 namespace geos {
@@ -25,5 +27,11 @@ Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads,
 // The same union's polygons, each its own (none for an empty union).
 std::vector<Geometry> grouped_union_polygons(std::vector<Geometry> parts, std::size_t max_threads,
                                              std::size_t least_per_run = LEAST_PER_RUN);
+// The same of parts made as their run starts: part k is make(k), boxes[k]
+// its box, so that only the parts of the runs under way are held at once.
+// make is called once for each part, from several threads at a time.
+std::vector<Geometry> grouped_union_polygons(const std::vector<base::Box>& boxes,
+                                             const std::function<Geometry(std::size_t)>& make,
+                                             std::size_t max_threads, std::size_t least_per_run = LEAST_PER_RUN);
 
 }  // namespace geos

@@ -14,15 +14,18 @@
 namespace torvex::check {
 namespace {
 
-// The tree as given (parents, depths and children) is the one the outlines
-// form, and steel and void take turns down it.
+// Steel and void take turns down the tree as given.
+bool steel_and_void_alternate(const std::vector<intake::Contour>& contours) {
+    return std::none_of(contours.begin(), contours.end(), [&](const intake::Contour& c) {
+        return c.parent && contours[*c.parent].is_material_boundary() == c.is_material_boundary();
+    });
+}
+
+// The tree as given (parents, depths and children) is the one the outlines form.
 bool tree_matches(const std::vector<intake::Contour>& contours, const zorncad::geom::RingNesting& nesting) {
     std::vector<std::vector<std::size_t>> children(contours.size());
     for (std::size_t k = 0; k < contours.size(); ++k) {
         if (contours[k].parent != nesting.parent[k] || contours[k].depth != nesting.depth[k]) return false;
-        if (const std::optional<std::size_t> p = contours[k].parent;
-            p && contours[*p].is_material_boundary() == contours[k].is_material_boundary())
-            return false;
         if (nesting.parent[k]) children[*nesting.parent[k]].push_back(k);
     }
     for (std::size_t k = 0; k < contours.size(); ++k) {
@@ -36,6 +39,9 @@ bool tree_matches(const std::vector<intake::Contour>& contours, const zorncad::g
 // Each steel outline with the outlines directly inside it as holes: valid by
 // construction when the outlines nest properly. Nothing when they do not.
 std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& contours) {
+    // Asked first: it needs no copy of the rings and no sweep, which on a
+    // drawing of a hundred thousand outlines take more memory than the steel.
+    if (!steel_and_void_alternate(contours)) return std::nullopt;
     const std::optional<std::vector<zorncad::geom::PartRing>> rings = intake::outline_rings(contours);
     if (!rings) return std::nullopt;
     // Each outline its own part: the first meeting of two settles it.
@@ -61,7 +67,10 @@ constexpr std::size_t OUTLINES_PER_RELEASE = 512;
 // its children is worked out on the threads, in a slot of its own, so the
 // regions come in contour order whatever thread made them; the threads share
 // the contours, whose boxes are asked for first (a geometry keeps its box
-// once asked).
+// once asked). An outline with no children is its own region: it is copied
+// only as the union's run that takes it starts, since copies of every such
+// outline of a drawing of a hundred thousand contours, held beside the
+// contours until the union takes them, would double them.
 std::vector<geos::Geometry> overlay_steel(const std::vector<intake::Contour>& contours, base::Progress* progress) {
     for (const intake::Contour& c : contours) c.poly.bounds();
     std::vector<geos::Geometry> regions(contours.size());
@@ -69,16 +78,31 @@ std::vector<geos::Geometry> overlay_steel(const std::vector<intake::Contour>& co
         if (progress != nullptr) progress->check();
         if (k % OUTLINES_PER_RELEASE == OUTLINES_PER_RELEASE - 1) base::release_free_memory();
         const intake::Contour& c = contours[k];
-        if (!c.is_material_boundary()) return;
+        if (!c.is_material_boundary() || c.children.empty()) return;
         std::vector<geos::Geometry> children;
         children.reserve(c.children.size());
         for (std::size_t id : c.children) children.push_back(contours.at(id).poly.clone());
-        regions[k] = children.empty() ? c.poly.clone() : geos::difference(c.poly, geos::unary_union(std::move(children)));
+        regions[k] = geos::difference(c.poly, geos::unary_union(std::move(children)));
     });
     base::step(progress, contours.size(), contours.size());
-    std::erase_if(regions, [](const geos::Geometry& g) { return g.is_null() || g.is_empty(); });
-    if (regions.empty()) return {};
-    return geos::grouped_union_polygons(std::move(regions), CHECK_THREADS);
+    // The contours of the regions that are not empty, in contour order, and their boxes.
+    std::vector<std::size_t> kept;
+    std::vector<base::Box> boxes;
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        const intake::Contour& c = contours[k];
+        const geos::Geometry& region = c.children.empty() ? c.poly : regions[k];
+        if (!c.is_material_boundary() || region.is_null() || region.is_empty()) continue;
+        kept.push_back(k);
+        boxes.push_back(region.bounds());
+    }
+    if (kept.empty()) return {};
+    return geos::grouped_union_polygons(
+        boxes,
+        [&](std::size_t i) {
+            const std::size_t k = kept[i];
+            return contours[k].children.empty() ? contours[k].poly.clone() : std::move(regions[k]);
+        },
+        CHECK_THREADS);
 }
 
 }  // namespace

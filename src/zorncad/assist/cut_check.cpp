@@ -64,11 +64,22 @@ bool crosses_itself(const geom::Entity& e) {
     }
 }
 
-CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const base::Progress* progress,
-                     std::size_t overlap_limit) {
-    CutIssues found;
-    DuplicateFinder duplicates;
+namespace {
+
+// What the look at each entity leaves for the scans of them all: the closed
+// shapes and the texts, for overlaps, and the loose pieces, for loops.
+struct Looked {
     std::vector<EntityPtr> candidates, texts, loose;
+};
+
+// Each entity on a cut layer, in drawing order: specks, copies, small holes
+// and outlines crossing themselves go to `found`. What copies are looked for
+// among is held through this look alone: on a drawing of hundreds of
+// thousands of entities it would otherwise weigh on the scans after it.
+Looked look_at_each(const std::vector<EntityPtr>& ents, double min_hole, const base::Progress* progress,
+                    CutIssues& found) {
+    Looked looked;
+    DuplicateFinder duplicates;
     for (std::size_t i = 0; i < ents.size(); ++i) {
         if (progress != nullptr && i % CHECK_EVERY == 0) progress->check();
         const EntityPtr& e = ents[i];
@@ -89,19 +100,28 @@ CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const 
             found.dup.push_back(e);
             continue;
         }
-        if (e->is<geom::Text>()) texts.push_back(e);
+        if (e->is<geom::Text>()) looked.texts.push_back(e);
         if (e->is<geom::Text>() || geom::is_drill_layer(e->layer)) continue;
         if (!e->is_closed()) {
-            if (maybe_open(*e)) loose.push_back(e);
+            if (maybe_open(*e)) looked.loose.push_back(e);
             continue;
         }
-        candidates.push_back(e);
+        looked.candidates.push_back(e);
         if (std::max(box.x1 - box.x0, box.y1 - box.y0) < min_hole) found.small.push_back(e);
         if (crosses_itself(*e)) found.self.push_back(e);
     }
-    found.open = left_open(loose);
-    candidates.insert(candidates.end(), texts.begin(), texts.end());
-    found.overlap = overlapping(candidates, overlap_limit, progress);
+    return looked;
+}
+
+}  // namespace
+
+CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const base::Progress* progress,
+                     std::size_t overlap_limit) {
+    CutIssues found;
+    Looked looked = look_at_each(ents, min_hole, progress, found);
+    found.open = left_open(looked.loose);
+    looked.candidates.insert(looked.candidates.end(), looked.texts.begin(), looked.texts.end());
+    found.overlap = overlapping(looked.candidates, overlap_limit, progress);
     return found;
 }
 
