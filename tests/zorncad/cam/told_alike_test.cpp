@@ -1,5 +1,6 @@
 // What the Cut Check lists and what the export's notes and summary say of
-// the same drawing: the same part is the same number in each.
+// the same drawing: the same part is the same number in each, and every
+// RED finding is named with its place, however many there are.
 #include <map>
 #include <regex>
 #include <string>
@@ -56,6 +57,37 @@ TEST_F(ToldAlikeTest, APartIsTheSameNumberInTheCutCheckAndTheExport) {
     ASSERT_NE(build.editor, nullptr) << "the island was not bridged";
     EXPECT_EQ(part_at_place(build.notes), want);
     EXPECT_EQ(part_at_place(summary_lines(build.notes)), want);
+}
+
+// Fifteen islands that fall out, left unbridged, on a plate wider than the
+// sheet: the notes name each island at its place as the Cut Check does (not
+// a dozen and a count), and the summary opens with the sheet warning, then
+// every RED line, before anything else.
+TEST_F(ToldAlikeTest, EveryRedFindingIsNamedInTheNotesAndTheSummary) {
+    constexpr int WINDOWS = 15;
+    std::vector<geom::EntityPtr> job{rect_size(0, 0, 4.0 * WINDOWS, 4)};
+    for (int i = 0; i < WINDOWS; ++i) {
+        job.push_back(rect_size(1 + 4.0 * i, 1, 2, 2));
+        job.push_back(rect_size(1.5 + 4.0 * i, 1.5, 1, 1));
+    }
+    draw(job);
+    std::vector<std::string> checked_red;
+    for (const std::string& t : cut_check_texts(doc))
+        if (t.starts_with("RED: ")) checked_red.push_back(t);
+    ASSERT_EQ(checked_red.size(), std::size_t{WINDOWS});
+    PlanRequest request = export_request();
+    request.autobridge = false;
+    const PlanBuild build = build_plan(doc, request);
+    std::vector<std::string> noted_red;
+    for (const std::string& note : build.notes) {
+        EXPECT_FALSE(note.starts_with("... and") && note.find("ISLAND") != std::string::npos) << note;
+        if (note.starts_with("RED: ")) noted_red.push_back(note);
+    }
+    EXPECT_EQ(noted_red, checked_red);
+    const std::vector<std::string> listed = summary_lines(build.notes);
+    ASSERT_GT(listed.size(), std::size_t{WINDOWS});
+    EXPECT_TRUE(listed.front().starts_with("WARNING: the job does not fit the sheet")) << listed.front();
+    EXPECT_EQ(std::vector<std::string>(listed.begin() + 1, listed.begin() + 1 + WINDOWS), checked_red);
 }
 
 }  // namespace
