@@ -14,6 +14,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "offscreen_app.h"
 #include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/files/dxf_import.h"
@@ -28,17 +29,7 @@ namespace {
 using zorncad::canvas::Canvas;
 using zorncad::geom::Pt;
 
-void ensure_app() {
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_canvas";
-        static char* argv[] = {name, nullptr};
-        auto made = std::make_unique<QApplication>(argc, argv);
-        zorncad::text::install_text_builder();
-        return made;
-    }();
-}
+void ensure_app() { ensure_offscreen_app("bench_canvas", true); }
 
 // n entities on a square grid of 1.5-inch cells, cycling through a line, a
 // circle, a closed polyline with an arc and an arc.

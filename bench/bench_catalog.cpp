@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "offscreen_app.h"
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/catalog/catalog_folder.h"
@@ -23,15 +24,7 @@ namespace {
 
 using namespace zorncad;
 
-void ensure_app() {
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_catalog";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-}
+void ensure_app() { ensure_offscreen_app("bench_catalog"); }
 
 const char* const CATEGORIES[] = {"Signs", "Wall art", "Brackets", "Clocks", "Monograms"};
 

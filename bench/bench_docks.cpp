@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "offscreen_app.h"
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/ui/text_dialog.h"
@@ -22,17 +23,7 @@ namespace {
 using namespace zorncad;
 using geom::Pt;
 
-void ensure_app() {
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_docks";
-        static char* argv[] = {name, nullptr};
-        auto made = std::make_unique<QApplication>(argc, argv);
-        text::install_text_builder();
-        return made;
-    }();
-}
+void ensure_app() { ensure_offscreen_app("bench_docks", true); }
 
 // n lines, circles and closed polylines on a grid, over the five default layers.
 void fill(document::Document& doc, int n) {

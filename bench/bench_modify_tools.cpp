@@ -13,6 +13,7 @@
 #include <numbers>
 #include <nlohmann/json.hpp>
 
+#include "offscreen_app.h"
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/selection_commands.h"
@@ -26,17 +27,7 @@ namespace {
 using zorncad::geom::Pt;
 namespace geom = zorncad::geom;
 
-void ensure_app() {
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_modify_tools";
-        static char* argv[] = {name, nullptr};
-        auto made = std::make_unique<QApplication>(argc, argv);
-        zorncad::text::install_text_builder();
-        return made;
-    }();
-}
+void ensure_app() { ensure_offscreen_app("bench_modify_tools", true); }
 
 // A closed wavy ring of 10 000 vertices around (10, 10), radius about 8.
 geom::EntityPtr wavy_ring() {

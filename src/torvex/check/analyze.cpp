@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -103,16 +104,32 @@ std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos:
     return parent_of;
 }
 
+// Parts in the order of their places on the sheet: left to right by the
+// left edges of their boxes, then bottom to top, so that every output of the
+// job (the Cut Check, the export's notes) names a part by the same number.
+// The steel's own order is the overlay's, which bridges change. Bridges lie
+// inside the outlines, so a part's box and outline are those of its drawing.
+void order_by_place(const std::vector<geos::GeomRef>& pieces, std::vector<std::size_t>& parts) {
+    std::vector<base::Box> boxes(pieces.size());
+    for (std::size_t i : parts) boxes[i] = pieces[i].bounds();
+    const auto outline_area = [&](std::size_t i) { return geos::polygon(pieces[i].exterior().clone(), {}).area(); };
+    std::stable_sort(parts.begin(), parts.end(), [&](std::size_t a, std::size_t b) {
+        const base::Box &p = boxes[a], &q = boxes[b];
+        if (std::tie(p.x0, p.y0, p.x1, p.y1) != std::tie(q.x0, q.y0, q.x1, q.y1))
+            return std::tie(p.x0, p.y0, p.x1, p.y1) < std::tie(q.x0, q.y0, q.x1, q.y1);
+        return outline_area(a) < outline_area(b);
+    });
+}
+
 Pieces split_pieces(const geos::GeomRef& material, base::Progress* progress) {
     Pieces s;
     s.pieces = detail::_polys(material);
     s.parent_of = direct_enclosers(s.pieces, progress);
+    for (std::size_t i = 0; i < s.pieces.size(); ++i)
+        if (!s.parent_of[i]) s.parts.push_back(i);
+    order_by_place(s.pieces, s.parts);
     s.part_index.assign(s.pieces.size(), 0);
-    for (std::size_t i = 0; i < s.pieces.size(); ++i) {
-        if (s.parent_of[i]) continue;
-        s.part_index[i] = s.parts.size();
-        s.parts.push_back(i);
-    }
+    for (std::size_t n = 0; n < s.parts.size(); ++n) s.part_index[s.parts[n]] = n;
     return s;
 }
 

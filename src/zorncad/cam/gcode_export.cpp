@@ -105,13 +105,15 @@ std::optional<std::string> lead_line(const torvex::toolpaths::ToolpathPlan& plan
 }
 
 std::vector<std::string> report_order(const std::vector<std::string>& notes) {
-    // 0: the job will not come out (RED, does not fit the sheet); 1: other
-    // warnings; 2: plain remarks; 3: YELLOW, which may come by the hundred.
+    // 0: the job does not fit the sheet, one line that RED lines by the
+    // hundred would bury; 1: RED, what will not come out; 2: other warnings;
+    // 3: plain remarks; 4: YELLOW, which may come by the hundred.
     const auto rank_of = [](const std::string& note) {
-        if (note.starts_with("RED:") || note.starts_with("WARNING: the job does not fit the sheet")) return 0;
-        if (note.starts_with("WARNING:")) return 1;
-        if (note.starts_with("YELLOW:")) return 3;
-        return 2;
+        if (note.starts_with("WARNING: the job does not fit the sheet")) return 0;
+        if (note.starts_with("RED:")) return 1;
+        if (note.starts_with("WARNING:")) return 2;
+        if (note.starts_with("YELLOW:")) return 4;
+        return 3;
     };
     std::vector<std::pair<int, std::string>> ranked;
     for (const std::string& note : notes) {

@@ -60,8 +60,8 @@ GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, 
 // closed paths; nothing when the plan has none.
 std::optional<std::string> lead_line(const torvex::toolpaths::ToolpathPlan& plan);
 
-// The notes in the order the report lists them: RED findings and the sheet
-// warning, other warnings, plain remarks, YELLOW findings; a "... and N
+// The notes in the order the report lists them: the sheet warning, RED
+// findings, other warnings, plain remarks, YELLOW findings; a "... and N
 // more" line stays with the line above it; the order kept within each.
 std::vector<std::string> report_order(const std::vector<std::string>& notes);
 

@@ -59,7 +59,9 @@ std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
     std::map<std::string, std::vector<std::string>> lost_at, eaten_at;
     for (const torvex::intake::Finding& f : analysis.findings) {
         if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;
-        if (listed[f.kind] == FINDINGS_LISTED_PER_KIND) {
+        // A RED finding is a part, island or stretch of steel lost or
+        // spoiled: each is named with its place, however many there are.
+        if (f.status == torvex::rules::YELLOW && listed[f.kind] == FINDINGS_LISTED_PER_KIND) {
             ++left[f.kind];
             const std::string words = f.words();
             if (const std::optional<double> gap = closed_gap(words)) {

@@ -14,17 +14,18 @@
 
 namespace zorncad::cam {
 
-// Findings of one kind listed in full up to this many; past it one line
-// counts the rest, so that a sheet of a thousand small holes stays readable.
+// YELLOW findings of one kind listed in full up to this many; past it one
+// line counts the rest, so that a sheet of a thousand small holes stays
+// readable. RED findings are all listed.
 inline constexpr std::size_t FINDINGS_LISTED_PER_KIND = 12;
 
 // "<STATUS>: <message>": how a finding reads wherever it is told.
 std::string finding_note(const torvex::intake::Finding& f);
 
 // finding_note for each RED and YELLOW finding in the check's
-// order, then the check's warnings. Past the listed findings of a kind, one
-// line counts the rest, placing the first losses and every place where the
-// kerf eats into steel. Positions are drawing coordinates.
+// order, then the check's warnings. Past the listed YELLOW findings of a
+// kind, one line counts the rest, placing the first losses and every place
+// where the kerf eats into steel. Positions are drawing coordinates.
 std::vector<std::string> check_notes(const torvex::check::Analysis& analysis);
 
 // One warning per reason for the contours the plan could not cut (their

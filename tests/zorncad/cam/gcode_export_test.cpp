@@ -196,8 +196,9 @@ TEST(SavedReport, CutFileAndTrace) {
     EXPECT_TRUE(trace.notes.isEmpty());
 }
 
-// What spoils the job comes first, the long tail of YELLOW findings last,
-// each "... and N more" with the findings it counts.
+// What spoils the job comes first, the sheet warning before RED lines that
+// may come by the hundred, the long tail of YELLOW findings last, each
+// "... and N more" with the findings it counts.
 TEST(SavedReport, NotesThatSpoilTheJobComeFirst) {
     const std::vector<std::string> notes{
         "Auto-bridged 2 bridge(s) so islands don't fall out.",
@@ -213,8 +214,8 @@ TEST(SavedReport, NotesThatSpoilTheJobComeFirst) {
     };
     EXPECT_EQ(report_order(notes),
               (std::vector<std::string>{
-                  "RED: Island will FALL OUT",
                   "WARNING: the job does not fit the sheet: it spans X 0.50 to 99.00",
+                  "RED: Island will FALL OUT",
                   "WARNING: 3 closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.",
                   "WARNING: some islands will still fall out - open it in Torvane to add bridges.",
                   "Auto-bridged 2 bridge(s) so islands don't fall out.",

@@ -23,7 +23,8 @@ QStringList lines(int n) {
 
 TEST(ReportBox, ALongListScrollsInsideTheScreenAndAShortOneShowsAll) {
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const int n : {3, 150}) {
+    // Thousands of lines are laid out a batch at a time once the box shows.
+    for (const int n : {3, 150, 5000}) {
         ReportBox box(QStringLiteral("Export G-code"), QStringLiteral("G-code saved.\n/tmp/a.nc"), lines(n));
         box.show();
         EXPECT_LE(box.frameGeometry().height(), free.height()) << n;
@@ -31,6 +32,10 @@ TEST(ReportBox, ALongListScrollsInsideTheScreenAndAShortOneShowsAll) {
         EXPECT_EQ(box.lines()->count(), n);
         EXPECT_EQ(box.text()->textFormat(), Qt::PlainText);
         EXPECT_EQ(box.lines()->verticalScrollBar()->maximum() > 0, n > 10) << n;
+        QListWidget& list = *box.lines();
+        while (!list.visualItemRect(list.item(n - 1)).isValid()) QCoreApplication::processEvents();
+        list.scrollToBottom();
+        EXPECT_TRUE(list.viewport()->rect().intersects(list.visualItemRect(list.item(n - 1)))) << n;
     }
 }
 

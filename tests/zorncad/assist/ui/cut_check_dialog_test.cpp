@@ -52,12 +52,13 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
     EXPECT_TRUE(shown[0].endsWith("  [layer CUT]")) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].startsWith("\u26a0  Hole smaller than min size \u2014 "));
     // The engine's words: the strip is narrower than the kerf, the disc than the min web of 10 GA.
+    // Parts are numbered left to right.
     EXPECT_TRUE(
-        shown.contains("\u26a0  RED: Entire part 2 is narrower than the kerf 0.060\" (2.00\" x 0.05\" at (2.25, "
+        shown.contains("\u26a0  RED: Entire part 1 is narrower than the kerf 0.060\" (2.00\" x 0.05\" at (2.25, "
                        "3.02)) - the kerf burns it away, it will be lost."))
         << shown.join("\n").toStdString();
     EXPECT_TRUE(
-        shown.contains("\u26a0  YELLOW: Entire part 1 is narrower than min web 0.168\" (0.10\" x 0.10\" at "
+        shown.contains("\u26a0  YELLOW: Entire part 2 is narrower than min web 0.168\" (0.10\" x 0.10\" at "
                        "(20.00, 20.00)) - may burn away or warp."))
         << shown.join("\n").toStdString();
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 4 issue(s)");
@@ -72,7 +73,7 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
 
     // A finding smaller than half an inch each way is shown with an inch around it.
     cv.resize(800, 600);
-    const int strip = static_cast<int>(shown.indexOf(QRegularExpression("^.*RED: Entire part 2 .*$")));
+    const int strip = static_cast<int>(shown.indexOf(QRegularExpression("^.*RED: Entire part 1 .*$")));
     ASSERT_GE(strip, 0);
     dlg.goto_item(dlg.rows->index(strip));
     const geom::Pt lower_left = cv.s2w(QPointF(0, cv.height()));
