@@ -614,31 +614,14 @@ std::vector<std::optional<std::size_t>> fills_among_pieces(const NestingOutlines
             cut.add(outlines.rings[i].coords, outlines.areas[i], std::nullopt);
             owner.push_back(i);
         }
-    const std::size_t first_piece = owner.size();
-    std::vector<std::size_t> pieces_left(outlines.size(), 0);
     for (std::size_t k = 0; k < pieces.rings.size(); ++k) {
         cut.add(pieces.rings[k], geos::polygon(pieces.rings[k]).area(), std::nullopt);
         owner.push_back(pieces.of[k]);
-        ++pieces_left[pieces.of[k]];
     }
     const std::vector<std::optional<std::size_t>> fills =
         fill_tiles(nest_outlines(cut).parent, cut.areas, [&cut](std::size_t j) { return cut.box(j); },
                    [&cut](std::size_t j) { return geos::polygon(cut.rings[j].coords); }, LOOSE_JOIN_TOL);
-    std::vector<std::optional<std::size_t>> stands_for(outlines.size());
-    for (std::size_t j = 0; j < fills.size(); ++j) {
-        if (!fills[j] || owner[*fills[j]] == owner[j]) continue;
-        const std::size_t i = owner[j], filled = owner[*fills[j]];
-        if (j < first_piece) {
-            stands_for[i] = filled;
-        } else if (stands_for[i].value_or(filled) == filled) {
-            stands_for[i] = filled;
-            --pieces_left[i];
-        }
-    }
-    // One that crosses itself fills nothing while a piece of it is cut.
-    for (std::size_t i = 0; i < outlines.size(); ++i)
-        if (pieces_left[i] > 0) stands_for[i] = std::nullopt;
-    return stands_for;
+    return outline_fills(fills, owner, outlines.size());
 }
 
 // The contours less those that fill another edge to edge (fill_tiles: the

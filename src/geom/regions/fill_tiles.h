@@ -35,4 +35,14 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
                                                    const std::function<geos::Geometry(std::size_t)>& polygon,
                                                    double tol);
 
+// Which outlines fill another, from the fills among their rings (fill_tiles
+// of every outline's ring, an outline that crosses itself as the outer rings
+// and holes of the pieces it is cut as): ring_fills[j] the ring that ring j
+// fills, owner[j] the outline of ring j. An outline fills another when each
+// of its rings fills a ring of that one: an outline that crosses itself is
+// cut whole or not at all. Per outline of outline_count.
+std::vector<std::optional<std::size_t>> outline_fills(const std::vector<std::optional<std::size_t>>& ring_fills,
+                                                      const std::vector<std::size_t>& owner,
+                                                      std::size_t outline_count);
+
 }  // namespace zorncad::geom

@@ -52,6 +52,9 @@ struct Analysis {
     std::vector<intake::DrillMark> drill_marks;
     // Closed shapes the intake left out as too small to cut.
     std::vector<intake::OpenPath> too_small;
+    // The areas of the outlines crossing themselves that the intake left out
+    // as too narrow to cut inside (intake::drop_narrow_outlines).
+    std::vector<geos::Geometry> too_narrow;
 
     // The counters and warnings the check was handed, before it added its
     // own: a re-check starts again from these, so nothing the check adds is

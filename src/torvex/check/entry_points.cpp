@@ -77,12 +77,13 @@ JobIntake intake_from(intake::LoadResult& load, bool let_go, const rules::CutRul
                                          : intake::build_contours(load, rules, progress);
     intake::build_hierarchy(built.contours, progress);
     const std::size_t fills = intake::drop_fill_tiles(built.contours, rules.join_tol, progress);
+    JobIntake job;
     if (load.sides_in_layers) {
+        job.too_narrow = intake::drop_narrow_outlines(built.contours, rules.kerf, progress);
         intake::take_layer_sides(built.contours);
         intake::nest_as_drawn(built.contours, progress);
     }
 
-    JobIntake job;
     nlohmann::ordered_json& stats = *job.stats;
     for (const auto& [key, value] : load.stats->items()) stats[key] = value;
     for (const auto& [key, value] : built.stats->items()) stats[key] = value;
@@ -111,6 +112,7 @@ Analysis analyze_intake(JobIntake job, const rules::CutRules& rules, base::Progr
                          std::move(job.warnings), progress);
     a.drill_marks = std::move(job.drill_marks);
     a.too_small = std::move(job.too_small);
+    a.too_narrow = std::move(job.too_narrow);
     add_too_small_findings(a);
     warn_drill_marks_off_steel(a);
     return a;
@@ -123,6 +125,8 @@ JobFindings findings_of_intake(JobIntake job, const rules::CutRules& rules, base
     std::vector<std::string> drill_warnings;
     const auto last_look = [&](const Analysis& a) {
         too_small = too_small_findings(job.too_small, a.parts, rules.kerf);
+        std::vector<intake::Finding> narrow = too_narrow_findings(job.too_narrow, a.parts, rules.kerf);
+        std::move(narrow.begin(), narrow.end(), std::back_inserter(too_small));
         warn_drill_marks_off_steel(job.drill_marks, a.material, drill_warnings);
     };
     Analysis a = analyze_told(std::move(job.contours), std::move(job.open_paths), rules, job.bridges,
@@ -139,6 +143,7 @@ Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span
         analyze(base.contours, base.open_paths, rules, bridges, *base.given_stats, base.given_warnings, progress);
     a.drill_marks = base.drill_marks;
     a.too_small = base.too_small;
+    for (const geos::Geometry& area : base.too_narrow) a.too_narrow.push_back(area.clone());
     add_too_small_findings(a);
     warn_drill_marks_off_steel(a);
     return a;

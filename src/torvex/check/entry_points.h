@@ -38,6 +38,7 @@ struct JobIntake {
     std::vector<intake::OpenPath> open_paths;
     std::vector<intake::DrillMark> drill_marks;
     std::vector<intake::OpenPath> too_small;
+    std::vector<geos::Geometry> too_narrow;  // intake::drop_narrow_outlines
     std::vector<geos::Geometry> bridges;  // the bridge-layer shapes and the extra bridges
     base::JsonValue stats = base::JsonValue::object();
     std::vector<std::string> warnings;

@@ -212,28 +212,54 @@ std::string tangled_warning(const Loop& loop) {
            std::to_string(zorncad::geom::TANGLED_CROSSINGS) + " times: too tangled to cut, left out.";
 }
 
-// The contours less the copies of an earlier one (within the join tolerance
-// of it all round): the drawing leaves out the same copies.
-std::vector<Contour> without_duplicates(std::vector<Contour> contours, double tol, Counts& counts) {
+// The contours less those of the outlines that copy another
+// (geom::outline_copies: within the join tolerance of it all round, or of a
+// piece of one that crosses itself), as the drawing leaves out the same
+// outlines: an outline crossing itself into several rings is compared as
+// drawn, by the ring of its loop in `drawn`, and is kept or left out whole.
+// One copy counted per outline left out.
+std::vector<Contour> without_duplicates(std::vector<Contour> contours,
+                                        const std::unordered_map<std::uint32_t, Points>& drawn, double tol,
+                                        Counts& counts) {
+    const std::vector<std::size_t> first = outline_starts(contours);
+    const std::size_t outline_count = first.size() - 1;
     std::vector<std::optional<std::size_t>> copy_of;
     {
         // The points of the rings, for the comparison alone: the contours keep theirs in their polygons.
         std::vector<Points> points(contours.size());
         geos::in_threads(contours.size(), CONTOUR_THREADS, [&](std::size_t k) { points[k] = contours[k].pts(); });
-        const std::vector<std::span<const Pt>> rings(points.begin(), points.end());
-        copy_of = zorncad::geom::contour_copies(rings, tol);
+        std::vector<std::span<const Pt>> outlines, pieces;
+        std::vector<std::size_t> piece_of;
+        for (std::size_t o = 0; o < outline_count; ++o) {
+            const auto crossing = drawn.find(contours[first[o]].outline);
+            if (crossing == drawn.end()) {
+                outlines.emplace_back(points[first[o]]);
+                continue;
+            }
+            outlines.emplace_back(crossing->second);
+            for (std::size_t k = first[o]; k < first[o + 1]; ++k) {
+                pieces.emplace_back(points[k]);
+                piece_of.push_back(o);
+            }
+        }
+        copy_of = zorncad::geom::outline_copies(outlines, pieces, piece_of, tol);
+    }
+    // The notes go over first: an outline may stand for one drawn after it, whose piece it traces.
+    std::size_t kept_count = contours.size();
+    for (std::size_t o = 0; o < outline_count; ++o) {
+        if (!copy_of[o]) continue;
+        ++counts.duplicates_removed;
+        kept_count -= first[o + 1] - first[o];
+        for (std::size_t k = first[o]; k < first[o + 1]; ++k) pass_on_notes(contours[k], contours[first[*copy_of[o]]]);
     }
     std::vector<Contour> kept;
-    std::vector<std::size_t> kept_at(contours.size());
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        if (copy_of[i]) {
-            ++counts.duplicates_removed;
-            pass_on_notes(contours[i], kept[kept_at[*copy_of[i]]]);
-            continue;
+    kept.reserve(kept_count);
+    for (std::size_t o = 0; o < outline_count; ++o) {
+        if (copy_of[o]) continue;
+        for (std::size_t k = first[o]; k < first[o + 1]; ++k) {
+            kept.push_back(std::move(contours[k]));
+            kept.back().id = kept.size() - 1;
         }
-        kept_at[i] = kept.size();
-        kept.push_back(std::move(contours[i]));
-        kept.back().id = kept.size() - 1;
     }
     return kept;
 }
@@ -299,6 +325,14 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
 
 }  // namespace
 
+std::vector<std::size_t> outline_starts(const std::vector<Contour>& contours) {
+    std::vector<std::size_t> first;
+    for (std::size_t k = 0; k < contours.size(); ++k)
+        if (k == 0 || contours[k].outline != contours[k - 1].outline) first.push_back(k);
+    first.push_back(contours.size());
+    return first;
+}
+
 void pass_on_notes(Contour& left_out, Contour& kept) {
     for (std::string& note : left_out.notes)
         if (note != REPAIRED_NOTE) kept.notes.push_back(std::move(note));
@@ -354,8 +388,9 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
         geos::in_threads(loops.size(), CONTOUR_THREADS, [&](std::size_t k) {
             if (progress != nullptr) progress->check();
             made[k] = contours_of(loops[k], load.sides_in_layers, min_area, tol);
-            // Its contours' polygons hold its points from here on; one too small to cut keeps them.
-            if (!made[k].too_small) loops[k].pts = Points();
+            // Its contours' polygons hold its points from here on; one too small to cut keeps them,
+            // and one crossing itself until it is compared as drawn.
+            if (!made[k].too_small && !made[k].repaired) loops[k].pts = Points();
         });
     } catch (...) {
         failure = std::current_exception();
@@ -373,6 +408,7 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
     std::size_t count = 0;
     for (const LoopContours& m : made) count += m.contours.size();
     contours.reserve(count);
+    std::unordered_map<std::uint32_t, Points> drawn;  // the rings of the loops cut as several, by loop
     for (std::size_t k = 0; k < loops.size(); ++k) {
         base::step(progress, k, loops.size());
         const Loop& loop = loops[k];
@@ -386,14 +422,16 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
             continue;
         }
         if (made[k].repaired) ++counts.self_intersections_repaired;
+        // Repaired into one ring, it is that ring to the drawing too.
+        if (made[k].contours.size() > 1) drawn.emplace(static_cast<std::uint32_t>(k), std::move(loops[k].pts));
         for (Contour& c : made[k].contours) c.outline = static_cast<std::uint32_t>(k);
         std::move(made[k].contours.begin(), made[k].contours.end(), std::back_inserter(contours));
         made[k] = LoopContours();
     }
     // The loops go before the comparison of the rings copies the contours'
-    // points once more.
+    // points once more; those crossing themselves leave their rings to it.
     loops = std::vector<Loop>();
-    out.contours = without_duplicates(std::move(contours), tol, counts);
+    out.contours = without_duplicates(std::move(contours), drawn, tol, counts);
 
     out.stats = nlohmann::ordered_json::object();
     (*out.stats)["tiny_segments"] = counts.tiny_segments;

@@ -6,7 +6,7 @@
 // note, loops too small to cut dropped, self-intersecting loops repaired
 // into the pieces they fill and the holes those hold, every outline
 // counter-clockwise, copies of an outline (within the join
-// tolerance of it all round) removed. Closed lines on marking layers are no
+// tolerance of it all round, an outline crossing itself only whole) removed. Closed lines on marking layers are no
 // contours: they are marked, and go with the open paths.
 #include <string>
 #include <string_view>
@@ -59,6 +59,11 @@ inline constexpr std::string_view CLOSED_GAP_WORDS = " closed across a gap of ";
 // closed across is still told, as the open line it was drawn as is cut
 // nowhere on its own.
 void pass_on_notes(Contour& left_out, Contour& kept);
+
+// The contours of one outline lie side by side in a builder's list, the
+// first a piece's outline: the position of each outline's first contour,
+// then the list's size.
+std::vector<std::size_t> outline_starts(const std::vector<Contour>& contours);
 
 // Reads only load.polylines, load.sides_in_layers and rules.join_tol;
 // changes none. `progress`,

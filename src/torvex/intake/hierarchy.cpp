@@ -11,8 +11,10 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "geom/entities/side_layers.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/fill_tiles.h"
+#include "geom/regions/kerf_inset.h"
 #include "geom/regions/outline_nesting.h"
 #include "geos/build.h"
 #include "geos/in_threads.h"
@@ -85,6 +87,25 @@ geos::Geometry filled_area(const std::vector<Contour>& contours, const std::vect
     close_piece();
     if (pieces.size() == 1) return std::move(pieces.front());
     return geos::multipolygon(std::move(pieces));
+}
+
+// Takes out the contours `dropped` names by position, numbering the rest
+// again; whether any went.
+template <class Dropped>
+bool leave_out(std::vector<Contour>& contours, const Dropped& dropped) {
+    std::size_t keep = 0;
+    for (std::size_t k = 0; k < contours.size(); ++k) keep += dropped(k) ? 0 : 1;
+    if (keep == contours.size()) return false;
+    // Room for exactly those kept: the list lives as long as the job.
+    std::vector<Contour> kept;
+    kept.reserve(keep);
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        if (dropped(k)) continue;
+        kept.push_back(std::move(contours[k]));
+        kept.back().id = kept.size() - 1;
+    }
+    contours = std::move(kept);
+    return true;
 }
 
 void check_numbering(const std::vector<Contour>& contours) {
@@ -211,28 +232,44 @@ std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Pr
         areas.push_back(c.area);
         c.poly.bounds();  // the threads copy the polygons: a geometry keeps its box once asked
     }
-    const std::vector<std::optional<std::size_t>> fills = zorncad::geom::fill_tiles(
+    const std::vector<std::optional<std::size_t>> ring_fills = zorncad::geom::fill_tiles(
         parent, areas, [&contours](std::size_t i) { return contours[i].poly.bounds(); },
         [&contours](std::size_t i) { return contours[i].poly.clone(); }, tol);
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        if (!fills[i]) continue;
-        std::size_t outline = *fills[i];
+    const std::vector<std::size_t> first = outline_starts(contours);
+    std::vector<std::size_t> owner;
+    for (std::size_t o = 0; o + 1 < first.size(); ++o) owner.resize(first[o + 1], o);
+    const std::vector<std::optional<std::size_t>> fills =
+        zorncad::geom::outline_fills(ring_fills, owner, first.size() - 1);
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        if (!fills[owner[k]]) continue;
+        std::size_t outline = *fills[owner[k]];
         while (fills[outline]) outline = *fills[outline];
-        pass_on_notes(contours[i], contours[outline]);
+        pass_on_notes(contours[k], contours[first[outline]]);
     }
-    // Room for exactly those kept: the list lives as long as the job.
-    std::vector<Contour> kept;
-    kept.reserve(contours.size() - static_cast<std::size_t>(std::count_if(
-                                       fills.begin(), fills.end(), [](const auto& fill) { return fill.has_value(); })));
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        if (fills[i]) continue;
-        kept.push_back(std::move(contours[i]));
-        kept.back().id = kept.size() - 1;
+    if (leave_out(contours, [&](std::size_t k) { return fills[owner[k]].has_value(); }))
+        build_hierarchy(contours, progress);
+    return static_cast<std::size_t>(
+        std::count_if(fills.begin(), fills.end(), [](const auto& fill) { return fill.has_value(); }));
+}
+
+std::vector<geos::Geometry> drop_narrow_outlines(std::vector<Contour>& contours, double kerf,
+                                                 base::Progress* progress) {
+    std::vector<geos::Geometry> narrow;
+    std::vector<char> left_out(contours.size(), 0);
+    const std::vector<std::size_t> first = outline_starts(contours);
+    for (std::size_t o = 0; o + 1 < first.size(); ++o) {
+        const std::size_t begin = first[o], end = first[o + 1];
+        if (end - begin < 2 || zorncad::geom::side_of_layer(contours[begin].layer) != "inside") continue;
+        std::vector<std::size_t> rings(end - begin);
+        std::iota(rings.begin(), rings.end(), begin);
+        geos::Geometry area = filled_area(contours, rings);
+        if (!zorncad::geom::narrower_than_kerf(area, kerf)) continue;
+        narrow.push_back(std::move(area));
+        std::fill(left_out.begin() + static_cast<std::ptrdiff_t>(begin),
+                  left_out.begin() + static_cast<std::ptrdiff_t>(end), 1);
     }
-    const std::size_t dropped = contours.size() - kept.size();
-    contours = std::move(kept);
-    if (dropped > 0) build_hierarchy(contours, progress);
-    return dropped;
+    if (leave_out(contours, [&](std::size_t k) { return left_out[k] != 0; })) build_hierarchy(contours, progress);
+    return narrow;
 }
 
 nlohmann::ordered_json hierarchy_rows(const std::vector<Contour>& contours) {

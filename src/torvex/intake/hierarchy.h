@@ -64,11 +64,23 @@ std::optional<DrawnOutlines> drawn_outlines(const std::vector<Contour>& contours
 // hierarchy.
 void nest_as_drawn(std::vector<Contour>& contours, base::Progress* progress = nullptr);
 
-// Leaves out the contours that fill another edge to edge, as the drawing
+// Leaves out the outlines that fill another edge to edge, as the drawing
 // leaves them out (zorncad::geom::fill_tiles at `tol`: the fills artwork
-// colours an outline in with), numbers the rest again and builds their
-// hierarchy anew; the number left out. The list must have its hierarchy.
+// colours an outline in with; an outline crossing itself only whole,
+// zorncad::geom::outline_fills), numbers the rest again and builds their
+// hierarchy anew; the number of outlines left out. The list must have its
+// hierarchy.
 std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Progress* progress = nullptr);
+
+// In a job the drawing wrote: leaves out the outlines crossing themselves
+// that are cut inside (on the inside layer) and leave the torch no line half
+// a kerf in (zorncad::geom::narrower_than_kerf of the area their pieces
+// fill), as the drawing leaves them uncut: cut piece by piece, each ring of
+// such a band would run its kerf through the steel beside it. Numbers the
+// rest again and builds their hierarchy anew; the areas left out, in list
+// order. The list must have its hierarchy.
+std::vector<geos::Geometry> drop_narrow_outlines(std::vector<Contour>& contours, double kerf,
+                                                 base::Progress* progress = nullptr);
 
 // The contours' outlines as the rings of zorncad::geom::nest_rings (ring k
 // the outline of contour k, its own part), when every contour is a valid

@@ -2,12 +2,14 @@
 // drill marks off the steel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "geos/build.h"
+#include "geos/ops.h"
 #include "torvex/check/entry_points.h"
 #include "../job_fixtures.h"
 
@@ -103,6 +105,48 @@ TEST(AnalyzeLoad, BridgeLayerShapesAndExtraBridgesBothTie) {
     EXPECT_TRUE(a.islands.empty());
     EXPECT_EQ(load.polylines.size(), 3u);  // the drill ring has left the load
     EXPECT_EQ(a.contours->size(), 3u);
+}
+
+// A 2 x 2 flame whose outline crosses itself at its tip, and a rim drawn as
+// one outline: run round the flame, tip and all, then back 0.02 in inside it,
+// the two runs joined where they cross 0.001 in from the edge. Each crosses
+// itself, so neither copies the other, though the rim's band traces the
+// flame's pieces: the rim is one outline, a band narrower than the kerf.
+// In a job the drawing wrote with the rim cut inside, the rim is left out
+// and named, as the drawing leaves it uncut: cut ring by ring, its inner
+// square would be cut outside, through the band into the flame.
+TEST(AnalyzeLoad, AnOutlineCrossingItselfIsComparedAndLeftOutWhole) {
+    const intake::Points flame = {{0, 0}, {2, 0}, {2, 2}, {1.03, 2}, {0.97, 2.06}, {1.03, 2.06}, {0.97, 2}, {0, 2}};
+    intake::Points rim = {{0, 0.998}};
+    rim.insert(rim.end(), flame.begin(), flame.end());
+    rim.insert(rim.end(), {{0, 1.002}, {0.02, 0.96}, {0.02, 0.02}, {1.98, 0.02}, {1.98, 1.98}, {0.02, 1.98},
+                           {0.02, 1.04}});
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "a job the drawing wrote" : "a job from elsewhere");
+        const auto load_of = [&] {
+            intake::LoadResult load;
+            load.polylines = {{flame, true, "OUTSIDE"}, {rim, true, "INSIDE"}};
+            load.sides_in_layers = drawn;
+            return load;
+        };
+        intake::LoadResult load = load_of();
+        const Analysis a = analyze_load(load, rules::CutRules());
+        EXPECT_EQ((*a.stats)["duplicates_removed"], 0);
+        std::size_t rim_rings = 0;
+        for (const intake::Contour& c : *a.contours) rim_rings += c.outline == 1 ? 1 : 0;
+        EXPECT_EQ(rim_rings, drawn ? 0u : 3u) << "the band's outline, the tip and the square the band holds";
+        ASSERT_EQ(a.too_narrow.size(), drawn ? 1u : 0u);
+        if (!drawn) continue;
+        EXPECT_NEAR(geos::intersection(a.material, geos::box(0, 0, 2, 2)).area(), 4.0, 1e-9) << "the flame stays whole";
+        const std::string named = "Hole/slot in part 1 2.00\" x 2.06\" at (1.00, 1.03) is narrower than the kerf "
+                                  "0.072\" - cannot be cut, will be lost.";
+        EXPECT_EQ(std::count_if(a.findings.begin(), a.findings.end(),
+                                [&](const intake::Finding& f) { return f.words() == named; }),
+                  1);
+        EXPECT_EQ(reanalyze(a, rules::CutRules(), {}).findings.back().words(), named);
+        const JobFindings found = findings_of_intake(intake_of(load_of(), rules::CutRules()), rules::CutRules());
+        EXPECT_EQ(found.findings.back().words(), named);
+    }
 }
 
 // A finding as the user reads it: its status, kind, words, contours and where it is.

@@ -1343,6 +1343,51 @@ TEST_F(DrawnCutsTest, TheEngineTakesTheDrawingsSpecks) {
     }
 }
 
+// A 2 x 2 plate and a rim drawn as one outline, as artwork draws a
+// highlight: run round the plate's edge, then back 0.02 in inside it, the two
+// runs joined where they cross. The outline crosses itself, so it is cut
+// whole or not at all: its band is narrower than the kerf, and it is left
+// out of every output (the screen's sides, the DXF with sides, Part Info, the
+// cut file and the Cut Check), named once as lost, and the plate is cut
+// whole, whichever of the two was drawn first.
+TEST_F(DrawnCutsTest, ARimNarrowerThanTheKerfCrossingItselfIsLeftOutWhole) {
+    const std::vector<Pt> rim = {{0, 0.99},    {0, 0},       {2, 0},       {2, 2},       {0, 2},       {0, 1.01},
+                                 {0.02, 0.99}, {0.02, 0.02}, {1.98, 0.02}, {1.98, 1.98}, {0.02, 1.98}, {0.02, 1.01}};
+    for (const bool rim_first : {false, true}) {
+        SCOPED_TRACE(rim_first ? "the rim drawn first" : "the plate drawn first");
+        const geom::EntityPtr plate = rect_size(0, 0, 2, 2);
+        const geom::EntityPtr band = std::make_shared<geom::Poly>(rim, std::nullopt, true, "CUT");
+        doc.clear();
+        draw(rim_first ? std::vector<geom::EntityPtr>{band, plate} : std::vector<geom::EntityPtr>{plate, band});
+
+        const geom::SideMap sides = geom::classify_cuts(doc.export_entities(), {}, KERF);
+        EXPECT_EQ(sides.at({plate->id, 0}), "outside");
+        EXPECT_FALSE(sides.contains({band->id, 0}));
+        EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"CUT", 1}, {"OUTSIDE", 1}}));
+        const generators::parts::PartInfo info = generators::parts::part_info(doc.export_entities(), KERF);
+        EXPECT_EQ(info.parts, 1);
+        EXPECT_EQ(info.holes, 0);
+
+        const GCodeText made = exported();
+        const Interpreted run = test_support::interpret(made.text);
+        EXPECT_EQ(run.cuts.size(), 1U) << all(made.notes);
+        EXPECT_EQ(cut_side(run, square(0, 0, 2, 2)), "outside");
+        EXPECT_FALSE(torch_near(run, {0.1, 1.5})) << "a cut round the rim's inner square";
+        const std::string named =
+            "YELLOW: Hole/slot in part 1 2.00\" x 2.00\" at (1.00, 1.00) is narrower than the kerf 0.060\" - cannot "
+            "be cut, will be lost.";
+        EXPECT_TRUE(has_note(made.notes, named)) << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "RED")) << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "duplicate")) << all(made.notes);
+
+        std::vector<std::string> notes;
+        const std::shared_ptr<torvex::check::Analysis> check =
+            check_for_cutting(doc.export_entities(), doc.layers, export_request(), notes);
+        EXPECT_NEAR(check->material.area(), 4.0, 1e-9) << "the Cut Check's plate is whole";
+        EXPECT_EQ(check->verdict(), "YELLOW");
+    }
+}
+
 // Bolt holes drawn on layer 0 in a block inserted on layer OUTSIDE take the
 // side of that layer: they are cut outside as asked, and the notes say that
 // they come out a kerf larger.
