@@ -117,10 +117,19 @@ std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::opti
         std::optional<std::size_t> p = up(i);
         try {
             std::optional<geos::Geometry> fill;
+            const std::optional<std::size_t> crossed = p;
             while (p && up(*p) && may_be_filled(*up(*p))) {
                 if (!fill) fill = polygon(i);
                 if (holds(*p, *fill)) break;
                 p = up(*p);
+            }
+            // An outline holding it whole beside the parent it crosses (a window
+            // in another fill, across the parent's edge) is nearer than any of
+            // the parent's holders: it lies in that window.
+            if (p != crossed && p && !search.strays_from(i, *p)) {
+                const std::optional<std::size_t> whole =
+                    search.smallest_holder(i, [&](std::size_t o) { return holds(o, *fill); });
+                if (whole && std::abs(areas[*whole]) < std::abs(areas[*p])) p = whole;
             }
             if (p && search.strays_from(i, *p)) {
                 if (!fill) fill = polygon(i);

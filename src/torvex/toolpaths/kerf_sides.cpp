@@ -80,6 +80,26 @@ std::optional<std::size_t> hole_holding(const geos::GeomRef& region, base::Pt p)
     return std::nullopt;
 }
 
+// The pieces of a grown region that hold some of the rounded offset. A mitred
+// corner stands on the rounded offset along its round join, so a piece of
+// their union holding none of it is a sliver the overlay's rounding parted
+// from it at a corner that barely turns: it bounds no scrap, and a ring of
+// its own would pierce in the steel beside it.
+geos::Geometry holding_rounded(geos::Geometry region, const geos::GeomRef& rounded) {
+    std::vector<geos::Geometry> inner_points;
+    for (const geos::GeomRef& poly : check::detail::_polys(rounded))
+        if (const std::optional<base::Pt> inside = geos::point_on_surface(poly))
+            inner_points.push_back(geos::point(*inside));
+    const std::vector<geos::GeomRef> pieces = check::detail::_polys(region);
+    std::vector<geos::Geometry> kept;
+    for (const geos::GeomRef& piece : pieces)
+        if (std::any_of(inner_points.begin(), inner_points.end(),
+                        [&](const geos::Geometry& at) { return geos::intersects(piece, at); }))
+            kept.push_back(piece.clone());
+    if (kept.size() == pieces.size()) return region;
+    return kept.size() == 1 ? std::move(kept.front()) : geos::multipolygon(std::move(kept));
+}
+
 // The grown region with every pocket that only its mitred corners shut (a
 // tip standing across the mouth of a bay the rounded offset leaves open)
 // opened again, and the pockets its mitred corners part where the rounded
@@ -114,7 +134,7 @@ geos::Geometry open_mitre_pockets(geos::Geometry region, const geos::GeomRef& ro
     const geos::Geometry corners = geos::difference(region, rounded);
     for (const geos::GeomRef& corner : check::detail::_polys(corners))
         if (!geos::intersects(corner, pockets)) kept.push_back(corner.clone());
-    return geos::unary_union(std::move(kept));
+    return holding_rounded(geos::unary_union(std::move(kept)), rounded);
 }
 
 // Whether the pocket is a spike the buffer left off another pocket's tip: a
@@ -145,14 +165,10 @@ geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half,
         if (!reaches && !has_holes(mitred)) return mitred;
         const geos::Geometry rounded = geos::buffer(contour.poly, offset);
         if (!reaches) return open_mitre_pockets(mitred.clone(), rounded);
-        const geos::Geometry trimmed =
+        geos::Geometry trimmed =
             geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, half)));
         // The end of a tip that runs on past the steel it passes is no torch line.
-        std::vector<geos::Geometry> kept;
-        for (const geos::GeomRef& piece : check::detail::_polys(trimmed))
-            if (geos::intersects(piece, rounded)) kept.push_back(piece.clone());
-        return open_mitre_pockets(kept.size() == 1 ? std::move(kept.front()) : geos::unary_union(std::move(kept)),
-                                  rounded);
+        return open_mitre_pockets(holding_rounded(std::move(trimmed), rounded), rounded);
     } catch (const geos::GeosError&) {
         return mitred;  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
     }

@@ -1095,8 +1095,13 @@ class Job:
                     told += joined
             if (cut + bridged + told) / ring.length < 0.98:
                 told += self.corners_cut_round(c, ring, runs)
-            if (cut + bridged + told) / ring.length < 0.98 and c["depth"] % 2 == 1:
-                told += self.necks_between_cuts(poly, ring, runs)
+            if (cut + bridged + told) / ring.length < 0.98:
+                passed, passing = self.cuts_passing(ring, runs)
+                told += passed
+                if c["depth"] % 2 == 1 or scrap_inside:
+                    # A hole's scrap, or a pocket's: the bay the offset shuts in.
+                    scrap = poly if c["depth"] % 2 == 1 else Polygon(ring).buffer(self.kerf / 2).difference(poly)
+                    told += self.necks_between_cuts(scrap, ring, runs + passing)
             if (cut + bridged + told) / ring.length < 0.98:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             # When the contour is cut is told by its own runs, those that run
@@ -1200,18 +1205,35 @@ class Job:
             self.narrow_zone = narrow.buffer(self.kerf / 2 + ON_LINE)
         return self.narrow_zone
 
-    def necks_between_cuts(self, hole, ring, runs):
+    def necks_between_cuts(self, scrap, ring, runs):
         """The length of the ring's uncut stretches, none longer than a kerf, where
-        the hole is no wider than the kerf and the engine's chords (CHORD each
-        side): there the engine may find no kerf line and stop its cuts at the
-        neck's mouths, whose round ends' kerf takes the neck between."""
+        the scrap (a hole, or the bay an outline's offset shuts in) is no wider
+        than the kerf and the engine's chords (CHORD each side): there the engine
+        may find no kerf line and stop its cuts at the neck's mouths, whose round
+        ends' kerf takes the neck between, or run a sharp tip's kerf line out a
+        little less far into the narrowing scrap."""
         uncut = ring.difference(unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()]))
         if uncut.is_empty:
             return 0.0
         reach = self.kerf / 2 + CHORD
-        necks = hole.difference(hole.buffer(-reach).buffer(reach)).buffer(ON_LINE)
+        necks = scrap.difference(scrap.buffer(-reach).buffer(reach)).buffer(ON_LINE)
         return sum(g.length for g in getattr(uncut, "geoms", [uncut])
                    if g.length <= self.kerf and necks.contains(g))
+
+    def cuts_passing(self, ring, runs):
+        """The length of the ring's uncut stretches that other cuts run along, and
+        those cuts: cuts along too little of the ring to be counted its own. Where
+        the mitres part a hole's kerf line at a neck, the two rings' cuts run out
+        to the neck and stop a hair apart, each along the other's line for a
+        stretch the engine's chords make shorter than this one's: the torch
+        passes there all the same."""
+        uncut = ring.difference(unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()]))
+        if uncut.is_empty:
+            return 0.0, []
+        x0, y0, x1, y1 = uncut.bounds
+        passing = [r for r in self.kerf_cuts if r not in runs and (b := r.band(ON_LINE)) is not None
+                   and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3] and b[0].intersects(uncut)]
+        return uncut.intersection(unary_union([r.band(ON_LINE)[0] for r in passing] + [Polygon()])).length, passing
 
     def corners_cut_round(self, c, ring, runs):
         """The length of the ring's uncut stretches at sharp corners that the cuts

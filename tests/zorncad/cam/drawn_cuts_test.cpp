@@ -367,6 +367,19 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                      {{[] { return disc(2, 3.5, 0.3); }, "inside"}},
                      {"2 duplicate (stacked) contours removed.", "touch or cross"},
                      true});
+    // A plate coloured in by two fills that overlap, a window in the larger
+    // one across the smaller one's edge, and a strip standing in the window
+    // across that edge too, its inner point in the smaller fill: the strip
+    // lies in the window, an island there, not the plate's colour.
+    cases.push_back({"an island in a window across the fills of its plate",
+                     {rect_size(0, 0, 6, 4), rect_size(0, 0, 5, 4), rect_size(4.8, 0, 1.2, 4),
+                      rect_size(2, 0.5, 2.9, 3), rect_size(4.75, 1.5, 0.14, 1)},
+                     {"outside", "outside", "outside", "inside", "outside"},
+                     {{[] { return square(0, 0, 6, 4); }, "outside"},
+                      {[] { return square(2, 0.5, 2.9, 3); }, "inside"},
+                      {[] { return square(4.75, 1.5, 0.14, 1); }, "outside"}},
+                     {"2 duplicate (stacked) contours removed."},
+                     true});
     // A bow tie in a plate, and one of its lobes traced again through other
     // points, before it or after it: the lobe is one outline drawn twice, cut
     // once, a hole as the bow tie's other lobe.

@@ -323,6 +323,41 @@ TEST_F(TorchPathTest, APartHalfAKerfFromItsNeighboursIsLedInFromTheScrap) {
             << cut.pierce.x << ", " << cut.pierce.y;
 }
 
+// A flag: a plate, a triangle cut into it and a smaller one standing in it,
+// all three along the plate's left edge, drawn a hair apart as clipart lays
+// them. Where the island's top edge bends by a hair, its kerf line, trimmed
+// off the plate's steel near its tip, is cut once: no speck of it is cut
+// again from a pierce in the island.
+TEST_F(TorchPathTest, AnEdgeThatBarelyBendsIsCutOnce) {
+    const std::vector<std::vector<geom::Pt>> flag{
+        {{0.0, 5.9582736935170395}, {5.878717290245964, 5.9582736935170395}, {11.757434580491928, 5.9582736935170395},
+         {12.0, 5.9582736935170395}, {12.0, 0.33362616189899613}, {12.0, 3.274232020223721e-07},
+         {6.454908544229831, 3.274232020223721e-07}, {0.5761912539838684, 3.274232020223721e-07},
+         {0.0, 3.274232020223721e-07}, {0.0, 5.291022024565445}},
+        {{0.0, 5.958273510227308}, {0.021117411694912214, 5.949375071911621}, {0.09364693586087955, 5.914802449328414},
+         {0.35113222686178563, 5.788213869539659}, {1.6910634015081314, 5.118977222263311},
+         {3.029316800177469, 4.4463918493945584}, {5.24342930799806, 3.3313024294082165},
+         {5.958273510227308, 2.9707950304680892}, {1.4364704040093816, 0.7162241092693231}, {0.0, 0.0},
+         {0.0, 4.248188105100984}},
+        {{0.0, 5.958273510227308}, {0.019198431589063297, 5.945785310440454}, {0.06574816486024633, 5.912289531652201},
+         {0.2685817416085714, 5.762145694720036}, {1.2956105856622457, 4.990309752113433},
+         {2.320463609463161, 4.21558706080782}, {3.9638386136522072, 2.9707950304680892},
+         {3.254552061731881, 2.439203013486028}, {0.0, 0.0}, {0.0, 1.7829198030313556}}};
+    for (const std::vector<geom::Pt>& ring : flag)
+        draw({std::make_shared<geom::Poly>(ring, std::nullopt, true, "CUT")});
+    const Interpreted run = test_support::interpret(export_job().text);
+    ASSERT_EQ(run.cuts.size(), flag.size());
+    std::vector<geos::Geometry> shapes;
+    for (const std::vector<geom::Pt>& ring : flag) {
+        std::vector<base::Pt> moved;
+        for (const geom::Pt p : ring) moved.push_back({p.x + X0, p.y + X0});
+        shapes.push_back(geos::polygon(moved));
+    }
+    const geos::Geometry steel = geos::union_of(geos::difference(shapes[0], shapes[1]), shapes[2]);
+    for (const Cut& cut : run.cuts)
+        EXPECT_FALSE(geos::contains(steel, geos::point(cut.pierce))) << cut.pierce.x << ", " << cut.pierce.y;
+}
+
 // A clockwise-swirl torch cuts square on its right: outlines and islands
 // run clockwise, holes counter-clockwise, bridged pieces included.
 TEST_F(TorchPathTest, TheSteelIsAlwaysOnTheTorchsRight) {
