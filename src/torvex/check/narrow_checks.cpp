@@ -55,7 +55,7 @@ bool cut_on_line_or_outside(const intake::Contour& hole) {
 // whose outline keeps a torch line half a kerf in, as the plan offsets it
 // (islands standing in the hole may leave the space between narrower).
 bool torch_runs_round(const intake::Contour& hole, double kerf) {
-    return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.poly, kerf);
+    return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.polygon(), kerf);
 }
 
 // Whether scrap of a hole narrower than the kerf stays joined to the steel:
@@ -66,7 +66,7 @@ bool left_joined(const intake::Contour& hole, const ContourTree& contours, const
     if (strips == nullptr || strips->is_null() || cut_on_line_or_outside(hole)) return false;
     const bool islands = std::any_of(hole.children.begin(), hole.children.end(),
                                      [&](std::size_t id) { return contours.contour(id).is_material_boundary(); });
-    return islands && geos::intersection(hole.poly, *strips).area() >= STRIP_IN_HOLE;
+    return islands && geos::intersection(hole.polygon(), *strips).area() >= STRIP_IN_HOLE;
 }
 
 // Whether a steel outline is cut other than outside, as the user set it.

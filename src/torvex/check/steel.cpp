@@ -46,8 +46,8 @@ std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& c
         if (!c.is_material_boundary()) continue;
         std::vector<geos::Geometry> holes;
         holes.reserve(c.children.size());
-        for (std::size_t id : c.children) holes.push_back(contours[id].poly.exterior().clone());
-        regions.push_back(geos::polygon(c.poly.exterior().clone(), std::move(holes)));
+        for (std::size_t id : c.children) holes.push_back(geos::linear_ring(contours[id].ring()));
+        regions.push_back(geos::polygon(geos::linear_ring(c.ring()), std::move(holes)));
     }
     if (regions.size() == 1) return std::move(regions.front());
     return geos::multipolygon(std::move(regions));
@@ -59,11 +59,8 @@ constexpr std::size_t OUTLINES_PER_RELEASE = 512;
 
 // The same by overlay, for outlines that touch or cross. Each outline less
 // its children is worked out on the threads, in a slot of its own, so the
-// regions come in contour order whatever thread made them; the threads share
-// the contours, whose boxes are asked for first (a geometry keeps its box
-// once asked).
+// regions come in contour order whatever thread made them.
 std::vector<geos::Geometry> overlay_steel(const std::vector<intake::Contour>& contours, base::Progress* progress) {
-    for (const intake::Contour& c : contours) c.poly.bounds();
     std::vector<geos::Geometry> regions(contours.size());
     geos::in_threads(contours.size(), CHECK_THREADS, [&](std::size_t k) {
         if (progress != nullptr) progress->check();
@@ -72,8 +69,9 @@ std::vector<geos::Geometry> overlay_steel(const std::vector<intake::Contour>& co
         if (!c.is_material_boundary()) return;
         std::vector<geos::Geometry> children;
         children.reserve(c.children.size());
-        for (std::size_t id : c.children) children.push_back(contours.at(id).poly.clone());
-        regions[k] = children.empty() ? c.poly.clone() : geos::difference(c.poly, geos::unary_union(std::move(children)));
+        for (std::size_t id : c.children) children.push_back(contours.at(id).polygon());
+        regions[k] =
+            children.empty() ? c.polygon() : geos::difference(c.polygon(), geos::unary_union(std::move(children)));
     });
     base::step(progress, contours.size(), contours.size());
     std::erase_if(regions, [](const geos::Geometry& g) { return g.is_null() || g.is_empty(); });
@@ -104,7 +102,7 @@ geos::Geometry outer_outline(const std::vector<intake::Contour>& contours, doubl
     if (contours.empty()) return geos::empty_polygon();
     std::vector<geos::Geometry> outer;
     for (const intake::Contour& c : contours)
-        if (c.depth == 0) outer.push_back(grows && grows(c) ? geos::buffer(c.poly, growth) : c.poly.clone());
+        if (c.depth == 0) outer.push_back(grows && grows(c) ? geos::buffer(c.polygon(), growth) : c.polygon());
     return geos::unary_union(std::move(outer));
 }
 
@@ -129,7 +127,7 @@ const geos::StrTree& ContourTree::index() const {
     if (!tree_) {
         std::vector<base::Box> boxes;
         boxes.reserve(contours_.size());
-        for (const intake::Contour& c : contours_) boxes.push_back(c.poly.is_null() ? base::Box{} : c.poly.bounds());
+        for (const intake::Contour& c : contours_) boxes.push_back(c.bounds());
         tree_ = std::make_shared<const geos::StrTree>(boxes);
     }
     return *tree_;
@@ -151,7 +149,7 @@ std::vector<std::size_t> ContourTree::contours_at(const geos::GeomRef& g, bool e
         const intake::Contour& c = contours_[k];
         if (c.is_material_boundary() != even || (best && c.depth <= best->depth)) continue;
         auto outline = prepared_.find(k);
-        if (outline == prepared_.end()) outline = prepared_.emplace(k, c.poly.clone()).first;
+        if (outline == prepared_.end()) outline = prepared_.emplace(k, c.polygon()).first;
         if (outline->second.contains(*probe)) best = &c;
     }
     if (!best) return {};

@@ -215,14 +215,11 @@ std::string tangled_warning(const Loop& loop) {
 // The contours less the copies of an earlier one (within the join tolerance
 // of it all round): the drawing leaves out the same copies.
 std::vector<Contour> without_duplicates(std::vector<Contour> contours, double tol, Counts& counts) {
-    std::vector<std::optional<std::size_t>> copy_of;
-    {
-        // The points of the rings, for the comparison alone: the contours keep theirs in their polygons.
-        std::vector<Points> points(contours.size());
-        geos::in_threads(contours.size(), CONTOUR_THREADS, [&](std::size_t k) { points[k] = contours[k].pts(); });
-        const std::vector<std::span<const Pt>> rings(points.begin(), points.end());
-        copy_of = zorncad::geom::contour_copies(rings, tol);
-    }
+    // Each ring without its closing point.
+    std::vector<std::span<const Pt>> rings;
+    rings.reserve(contours.size());
+    for (const Contour& c : contours) rings.push_back(std::span<const Pt>(c.ring()).first(c.ring().size() - 1));
+    const std::vector<std::optional<std::size_t>> copy_of = zorncad::geom::contour_copies(rings, tol);
     std::vector<Contour> kept;
     std::vector<std::size_t> kept_at(contours.size());
     for (std::size_t i = 0; i < contours.size(); ++i) {
@@ -278,9 +275,10 @@ LoopContours contours_of(const Loop& loop, bool drawn_job, double min_area, doub
     // The outline's notes are told once, with its pieces.
     const auto add = [&](const geos::GeomRef& ring, bool hole) {
         Contour c;
-        c.poly = counter_clockwise_outline(ring);
+        const geos::Geometry outline = counter_clockwise_outline(ring);
+        c.set_polygon(outline);
         c.layer = loop.layer;
-        c.area = c.poly.area();
+        c.area = outline.area();
         if (!hole) c.notes = notes;
         c.hole_of_outline = hole;
         made.contours.push_back(std::move(c));

@@ -102,7 +102,7 @@ TEST(BuildContours, OutlinesRunCounterClockwise) {
     EXPECT_GT(signed_area(c.pts()), 0.0);
     EXPECT_EQ(c.area, 6.0);
     EXPECT_EQ(c.pts().size(), 4u);
-    EXPECT_EQ(c.poly.exterior().coords().size(), 5u);
+    EXPECT_EQ(c.polygon().exterior().coords().size(), 5u);
     EXPECT_TRUE(c.notes.empty());
 }
 
@@ -295,7 +295,7 @@ TEST(BuildContours, StackedDuplicatesKeepTheFirst) {
     EXPECT_EQ(stat(b, "duplicates_removed"), 3);
     ASSERT_EQ(b.contours.size(), 3u);
     EXPECT_EQ(b.contours[0].layer, "FIRST");
-    EXPECT_EQ(b.contours[1].poly.bounds().x0, 0.006);
+    EXPECT_EQ(b.contours[1].bounds().x0, 0.006);
     for (std::size_t k = 0; k < b.contours.size(); ++k) EXPECT_EQ(b.contours[k].id, k);
 }
 
@@ -342,9 +342,9 @@ TEST(BuildContours, JoinedLoopsFollowTheClosedShapes) {
         closed(rect_corners_ring(3, 0, 4, 1)),
     });
     ASSERT_EQ(b.contours.size(), 3u);
-    EXPECT_EQ(b.contours[0].poly.bounds().x0, 0.0);
-    EXPECT_EQ(b.contours[1].poly.bounds().x0, 3.0);
-    EXPECT_NEAR(b.contours[2].poly.bounds().x0, 9.0, 1e-12);
+    EXPECT_EQ(b.contours[0].bounds().x0, 0.0);
+    EXPECT_EQ(b.contours[1].bounds().x0, 3.0);
+    EXPECT_NEAR(b.contours[2].bounds().x0, 9.0, 1e-12);
 }
 
 // Taking the contours lets every shape's points go from the load, and makes
