@@ -220,7 +220,9 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours, double to
     rings.reserve(contours.size());
     for (const Contour& c : contours) rings.push_back(std::span<const Pt>(c.ring()).first(c.ring().size() - 1));
     const std::vector<std::optional<std::size_t>> copy_of = zorncad::geom::contour_copies(rings, tol);
+    // Room for all: a list that grows holds itself twice while it moves.
     std::vector<Contour> kept;
+    kept.reserve(contours.size());
     std::vector<std::size_t> kept_at(contours.size());
     for (std::size_t i = 0; i < contours.size(); ++i) {
         if (copy_of[i]) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/allocator.h"
 #include "torvex/intake/contours.h"
 #include "support/shapes.h"
 
@@ -350,6 +351,25 @@ TEST(BuildContours, JoinedLoopsFollowTheClosedShapes) {
 // Taking the contours lets every shape's points go from the load, and makes
 // what building them from the same load makes: loops, joined pieces, the
 // shapes too small to cut, copies and open paths alike.
+// A contour keeps its ring as its points: the GEOS polygon of an octagon
+// took over 700 bytes with the contour's record, its points 144.
+TEST(BuildContours, TheContoursOfManyShapesHoldTheirPointsNotPolygons) {
+    constexpr int SHAPES = 20'000;
+    LoadResult load;
+    for (int k = 0; k < SHAPES; ++k) {
+        const Pt c{3.0 * (k % 200), 3.0 * (k / 200)};
+        Points octagon;
+        for (int i = 0; i < 8; ++i)
+            octagon.push_back({c.x + std::cos(std::numbers::pi * i / 4), c.y + std::sin(std::numbers::pi * i / 4)});
+        load.polylines.push_back(closed(std::move(octagon)));
+    }
+    const std::size_t before = base::allocated_bytes();
+    const BuiltContours b = build_contours(load, RULES);
+    const std::size_t held = base::allocated_bytes() - before;
+    ASSERT_EQ(b.contours.size(), static_cast<std::size_t>(SHAPES));
+    EXPECT_LT(held / SHAPES, 500u) << held << " bytes held for " << SHAPES << " octagons";
+}
+
 TEST(TakeContours, LetsTheShapesPointsGoAndMakesTheSame) {
     LoadResult load;
     load.polylines = {
