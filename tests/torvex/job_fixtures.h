@@ -24,8 +24,9 @@ inline std::shared_ptr<std::vector<intake::Contour>> ranked(std::vector<Points> 
     for (Points& ring : rings) {
         intake::Contour c;
         c.id = contours->size();
-        c.poly = geos::polygon(ring);
-        c.area = c.poly.area();
+        const geos::Geometry outline = geos::polygon(ring);
+        c.set_polygon(outline);
+        c.area = outline.area();
         c.layer = "CUT";
         contours->push_back(std::move(c));
     }

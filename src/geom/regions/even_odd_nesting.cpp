@@ -440,7 +440,10 @@ bool rings_meet(const std::vector<Pt>& a, const std::vector<Pt>& b, std::size_t 
 }
 
 std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part) {
-    std::vector<Pt> coords = ring.coords();
+    return part_ring(ring.coords(), part);
+}
+
+std::optional<PartRing> part_ring(std::vector<Pt> coords, std::size_t part) {
     coords.erase(std::unique(coords.begin(), coords.end()), coords.end());
     if (coords.size() < 4) return std::nullopt;
     return PartRing{std::move(coords), part};

@@ -59,6 +59,8 @@ bool rings_meet(const std::vector<Pt>& a, const std::vector<Pt>& b, std::size_t 
 // A ring of a valid polygon as a PartRing of `part`: its coordinates without
 // repeated points; nothing when fewer than three distinct points are left.
 std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part);
+// The same of a ring's coordinates (closed: the last repeats the first).
+std::optional<PartRing> part_ring(std::vector<Pt> coords, std::size_t part);
 
 // rings: the rings of valid polygonal parts 0..parts-1, so rings of one part
 // never cross each other (they may touch at points) and none crosses itself.

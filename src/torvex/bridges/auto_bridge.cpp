@@ -32,7 +32,7 @@ using RankKey = std::tuple<int, double, int>;
 std::vector<const intake::Contour*> cut_as_holes(const std::vector<intake::Contour>& contours) {
     std::vector<const intake::Contour*> out;
     for (const intake::Contour& c : contours)
-        if (c.cut_as_hole() && !c.poly.is_null() && !c.poly.is_empty())
+        if (c.cut_as_hole() && c.has_polygon())
             out.push_back(&c);
     return out;
 }
@@ -42,8 +42,8 @@ std::vector<const intake::Contour*> cut_as_holes(const std::vector<intake::Conto
 bool in_hole_cut(const geos::GeomRef& island, const std::vector<const intake::Contour*>& holes) {
     const base::Box b = island.bounds();
     return std::any_of(holes.begin(), holes.end(), [&](const intake::Contour* c) {
-        const base::Box h = c->poly.bounds();
-        return h.x0 <= b.x0 && h.y0 <= b.y0 && b.x1 <= h.x1 && b.y1 <= h.y1 && geos::covers(c->poly, island);
+        const base::Box h = c->bounds();
+        return h.x0 <= b.x0 && h.y0 <= b.y0 && b.x1 <= h.x1 && b.y1 <= h.y1 && geos::covers(c->polygon(), island);
     });
 }
 

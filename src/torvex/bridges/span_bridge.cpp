@@ -190,18 +190,21 @@ std::optional<geos::Geometry> parts_beside(const geos::GeomRef& tie, const geos:
         spare.boxes.query({b.x0 - spare.kerf, b.y0 - spare.kerf, b.x1 + spare.kerf, b.y1 + spare.kerf});
     std::vector<const intake::Contour*> holders;
     for (const std::size_t i : about)
-        if ((*spare.contours)[i].depth == 0 && geos::intersects(tie, (*spare.contours)[i].poly))
+        if ((*spare.contours)[i].depth == 0 && geos::intersects(tie, (*spare.contours)[i].polygon()))
             holders.push_back(&(*spare.contours)[i]);
-    const auto touches_holder = [&](const intake::Contour& c) {
+    const auto touches_holder = [&](const intake::Contour& c, const geos::GeomRef& outline) {
         return c.depth == 0 && std::any_of(holders.begin(), holders.end(), [&](const intake::Contour* h) {
-                   return geos::intersects(h->poly, c.poly);
+                   return geos::intersects(h->polygon(), outline);
                });
     };
     std::vector<geos::Geometry> beside;
     for (const std::size_t i : about) {
         const intake::Contour& c = (*spare.contours)[i];
-        if (!c.is_material_boundary() || c.cut_as_hole() || geos::intersects(tie, c.poly)) continue;
-        if (geos::distance(anchor, c.poly) < spare.kerf && !touches_holder(c)) beside.push_back(c.poly.clone());
+        if (!c.is_material_boundary() || c.cut_as_hole()) continue;
+        geos::Geometry outline = c.polygon();
+        if (geos::intersects(tie, outline)) continue;
+        if (geos::distance(anchor, outline) < spare.kerf && !touches_holder(c, outline))
+            beside.push_back(std::move(outline));
     }
     if (beside.empty()) return std::nullopt;
     return geos::unary_union(std::move(beside));
@@ -242,7 +245,7 @@ std::vector<base::Box> contour_boxes(const std::vector<intake::Contour>* contour
     if (contours == nullptr) return boxes;
     boxes.reserve(contours->size());
     for (const intake::Contour& c : *contours)
-        boxes.push_back(c.poly.is_null() || c.poly.is_empty() ? base::Box{} : c.poly.bounds());
+        boxes.push_back(c.bounds());
     return boxes;
 }
 
@@ -273,12 +276,13 @@ std::optional<geos::Geometry> detail::_spare_contours(const geos::GeomRef& tie, 
     for (const std::size_t i : spare.boxes.query(near)) {
         const intake::Contour& c = (*spare.contours)[i];
         const bool hole = c.depth % 2 != 0;
-        if (!geos::intersects(reach, c.poly) && (hole || !(geos::distance(tie, c.poly) < part_reach))) continue;
-        if (box_holds(c.poly.bounds(), island_box) && geos::covers(c.poly, island)) continue;  // around the island
-        const bool beside = !hole && !geos::intersects(tie, c.poly) &&
-                            geos::distance(c.poly, island) > clearance + spare.kerf;
-        if ((hole && geos::intersects(tie, c.poly)) || beside || covered(c.poly, reach, spare))
-            spared.push_back(geos::buffer(c.poly, hole ? clearance : clearance + spare.kerf));
+        const geos::Geometry outline = c.polygon();
+        if (!geos::intersects(reach, outline) && (hole || !(geos::distance(tie, outline) < part_reach))) continue;
+        if (box_holds(c.bounds(), island_box) && geos::covers(outline, island)) continue;  // around the island
+        const bool beside = !hole && !geos::intersects(tie, outline) &&
+                            geos::distance(outline, island) > clearance + spare.kerf;
+        if ((hole && geos::intersects(tie, outline)) || beside || covered(outline, reach, spare))
+            spared.push_back(geos::buffer(outline, hole ? clearance : clearance + spare.kerf));
     }
     if (spared.empty()) return tie.clone();
     return touching(geos::difference(tie, geos::unary_union(std::move(spared))), island);

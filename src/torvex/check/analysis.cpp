@@ -28,7 +28,7 @@ base::Box Analysis::bounds() const {
     // The envelope of a union is the union of the envelopes: no overlay needed.
     base::Box box;
     for (const intake::Contour& c : *contours)
-        if (!c.poly.is_null()) box = base::merged(box, c.poly.bounds());
+        if (c.has_polygon()) box = base::merged(box, c.bounds());
     for (const intake::OpenPath& path : open_paths) {
         if (path.pts.size() < 2) continue;
         for (const base::Pt& p : path.pts) box = base::merged(box, {p.x, p.y, p.x, p.y});

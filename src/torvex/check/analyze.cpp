@@ -39,7 +39,7 @@ void check_contour_list(const std::vector<Contour>& contours) {
         if (c.id != k)
             throw base::ValueError("Contour " + std::to_string(c.id) + " stands at position " + std::to_string(k) +
                                    ": give the contours as build_contours numbered them.");
-        if (c.poly.is_null() || c.poly.type() != geos::GeomType::Polygon)
+        if (!c.has_polygon())
             throw base::ValueError("Contour " + std::to_string(k) + " has no polygon.");
         for (std::size_t child : c.children)
             if (child >= contours.size())
@@ -255,15 +255,12 @@ constexpr std::size_t CHECKS_PER_RELEASE = 512;
 // threads at once, so that the checks of one large part run beside each
 // other and beside the holes rather than one after another; the findings
 // come check by check in part order, each part a progress step, and then
-// the holes'. The threads share the contours, so their boxes are asked for
-// first: a geometry keeps its box once asked. Their trees share the index
-// of `tree`, made here: eight copies of the index of a drawing of a hundred
-// thousand contours would take tens of megabytes.
-void check_parts(std::size_t parts, const std::vector<Contour>& cs, const ContourTree& tree,
+// the holes'. Their trees share the index of `tree`, made here: eight
+// copies of the index of a drawing of a hundred thousand contours would
+// take tens of megabytes.
+void check_parts(std::size_t parts, const ContourTree& tree,
                  const std::vector<PartCheck>& checks, VoidCheck& voids, std::vector<Finding>& findings,
                  base::Progress* progress) {
-    for (const Contour& c : cs)
-        if (!c.poly.is_null()) c.poly.bounds();
     const ContourTree indexed = tree.sharing_index();
     std::vector<std::vector<Finding>> found(parts * checks.size());
     geos::in_threads(
@@ -442,7 +439,7 @@ void check_contour_notes(const std::vector<Contour>& contours, std::vector<Findi
             findings.push_back({std::string(rules::YELLOW),
                                 repaired ? "INVALID_GEOMETRY" : "OPEN_OUTLINE",
                                 repaired ? "Contour " + std::to_string(c.id) + ": " + note : note,
-                                c.poly.clone(),
+                                c.polygon(),
                                 {c.id}});
         }
 }
@@ -558,7 +555,7 @@ Analysis analyze_letting_go(ContourList contours, std::vector<intake::OpenPath> 
         detail::_check_notches(a.parts[n], part_label(n), rules.kerf, contours, found);
     };
     VoidCheck voids(s, rules, bridge_geom);
-    check_parts(a.parts.size(), cs, tree, {webs, notches}, voids, a.findings, progress);
+    check_parts(a.parts.size(), tree, {webs, notches}, voids, a.findings, progress);
     base::release_free_memory();
     // Crossing artwork and loose lines leave the list hundreds of thousands
     // long: the checks from here on are counted first (the crossings and the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "geos/build.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
@@ -46,24 +47,18 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
 detail::Meetings detail::_meetings(const std::vector<intake::Contour>& contours, base::Progress* progress) {
     Meetings found;
     if (contours.size() < 2) return found;
-    // The contours' own rings: a copy of every outline would double the
-    // drawing's geometry for the length of the check. The threads share them
-    // read-only: their boxes are filled first.
-    std::vector<geos::GeomRef> rings;
+    // Each ring is made where it is tested: the rings of every outline at
+    // once would double the drawing's geometry for the length of the check.
     std::vector<base::Box> boxes;
-    rings.reserve(contours.size());
     boxes.reserve(contours.size());
-    for (const intake::Contour& c : contours) {
-        rings.push_back(c.poly.exterior());
-        boxes.push_back(rings.back().bounds());
-    }
+    for (const intake::Contour& c : contours) boxes.push_back(c.bounds());
     const geos::StrTree tree(boxes);
     // Ring by ring on several threads, each ring's meetings (the later ring
     // and where they meet) in its slot; the findings are made after, so
     // that the threads hold no more than the meetings.
     auto& of_ring = found.of_ring;
-    of_ring.resize(rings.size());
-    geos::in_threads(rings.size(), CHECK_THREADS, [&](std::size_t i) {
+    of_ring.resize(contours.size());
+    geos::in_threads(contours.size(), CHECK_THREADS, [&](std::size_t i) {
         if (progress != nullptr) progress->check();
         // Each pair is met from both sides: only the sighting from the lower
         // position is tested, before any exact test runs.
@@ -72,10 +67,12 @@ detail::Meetings detail::_meetings(const std::vector<intake::Contour>& contours,
             if (j > i) later.push_back(j);
         if (later.empty()) return;
         // An outline of many vertices is tested against many partners: index it once.
-        const geos::PreparedGeometry ring(rings[i].clone());
+        const geos::Geometry own = geos::linear_ring(contours[i].ring());
+        const geos::PreparedGeometry ring(own.clone());
         for (std::size_t j : later) {
-            if (!ring.intersects(rings[j])) continue;
-            of_ring[i].push_back(meeting_of(j, geos::intersection(rings[i], rings[j])));
+            const geos::Geometry other = geos::linear_ring(contours[j].ring());
+            if (!ring.intersects(other)) continue;
+            of_ring[i].push_back(meeting_of(j, geos::intersection(own, other)));
         }
     });
     for (const auto& meetings : of_ring) found.count += meetings.size();

@@ -56,7 +56,7 @@ bool cut_on_line_or_outside(const intake::Contour& hole) {
 // whose outline keeps a torch line half a kerf in, as the plan offsets it
 // (islands standing in the hole may leave the space between narrower).
 bool torch_runs_round(const intake::Contour& hole, double kerf) {
-    return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.poly, kerf);
+    return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.polygon(), kerf);
 }
 
 // Whether scrap of a hole narrower than the kerf stays joined to the steel:
@@ -67,7 +67,7 @@ bool left_joined(const intake::Contour& hole, const ContourTree& contours, const
     if (strips == nullptr || strips->is_null() || cut_on_line_or_outside(hole)) return false;
     const bool islands = std::any_of(hole.children.begin(), hole.children.end(),
                                      [&](std::size_t id) { return contours.contour(id).is_material_boundary(); });
-    return islands && geos::intersection(hole.poly, *strips).area() >= STRIP_IN_HOLE;
+    return islands && geos::intersection(hole.polygon(), *strips).area() >= STRIP_IN_HOLE;
 }
 
 // Whether the kerf burns an island away whole: its area less the holes in it
@@ -77,10 +77,11 @@ bool burnt_island(const intake::Contour& island, const ContourTree& contours, do
     std::vector<geos::Geometry> holes;
     for (std::size_t id : island.children)
         if (const intake::Contour& h = contours.contour(id);
-            !h.is_material_boundary() && !h.poly.is_null() && torch_runs_round(h, kerf))
-            holes.push_back(h.poly.clone());
-    if (holes.empty()) return zorncad::geom::burnt_by_kerf(island.poly, kerf);
-    return zorncad::geom::burnt_by_kerf(geos::difference(island.poly, geos::unary_union(std::move(holes))), kerf);
+            !h.is_material_boundary() && h.has_polygon() && torch_runs_round(h, kerf))
+            holes.push_back(h.polygon());
+    const geos::Geometry steel = island.polygon();
+    if (holes.empty()) return zorncad::geom::burnt_by_kerf(steel, kerf);
+    return zorncad::geom::burnt_by_kerf(geos::difference(steel, geos::unary_union(std::move(holes))), kerf);
 }
 
 // Whether the islands standing in a hole that get a cut of their own are
@@ -88,13 +89,13 @@ bool burnt_island(const intake::Contour& island, const ContourTree& contours, do
 // to it all round (joined_closer_than_kerf): none is cut, and the scrap stays
 // joined. Islands the kerf burns away the hole's one pass burns with its scrap.
 bool joined_by_islands(const intake::Contour& hole, const ContourTree& contours, double kerf) {
-    if (cut_on_line_or_outside(hole) || hole.poly.is_null()) return false;
+    if (cut_on_line_or_outside(hole) || !hole.has_polygon()) return false;
     std::vector<geos::Geometry> islands;
     for (std::size_t id : hole.children)
         if (const intake::Contour& c = contours.contour(id);
-            c.is_material_boundary() && !c.poly.is_null() && !burnt_island(c, contours, kerf))
-            islands.push_back(c.poly.clone());
-    return zorncad::geom::joined_closer_than_kerf(hole.poly, islands, kerf);
+            c.is_material_boundary() && c.has_polygon() && !burnt_island(c, contours, kerf))
+            islands.push_back(c.polygon());
+    return zorncad::geom::joined_closer_than_kerf(hole.polygon(), islands, kerf);
 }
 
 // Whether a steel outline is cut other than outside, as the user set it.

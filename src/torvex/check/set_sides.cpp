@@ -13,12 +13,13 @@ constexpr std::string_view HOLE_CUT_OUTSIDE = "HOLE_CUT_OUTSIDE";
 void detail::_check_set_sides(const std::vector<intake::Contour>& contours, double kerf,
                               std::vector<intake::Finding>& findings) {
     for (const intake::Contour& c : contours) {
-        if (c.is_material_boundary() || c.kerf_override != "outside" || c.poly.is_null()) continue;
+        if (c.is_material_boundary() || c.kerf_override != "outside" || !c.has_polygon()) continue;
+        geos::Geometry hole = c.polygon();
         findings.push_back({std::string(rules::YELLOW),
                             std::string(HOLE_CUT_OUTSIDE),
-                            "Hole " + _describe(c.poly) + " is set to be cut on its outside - it comes out a kerf (" +
+                            "Hole " + _describe(hole) + " is set to be cut on its outside - it comes out a kerf (" +
                                 base::format_fixed(kerf, 3) + "\") larger than drawn.",
-                            c.poly.clone(),
+                            std::move(hole),
                             {c.id}});
     }
 }

@@ -52,8 +52,8 @@ std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& c
         if (!c.is_material_boundary()) continue;
         std::vector<geos::Geometry> holes;
         holes.reserve(c.children.size());
-        for (std::size_t id : c.children) holes.push_back(contours[id].poly.exterior().clone());
-        regions.push_back(geos::polygon(c.poly.exterior().clone(), std::move(holes)));
+        for (std::size_t id : c.children) holes.push_back(geos::linear_ring(contours[id].ring()));
+        regions.push_back(geos::polygon(geos::linear_ring(c.ring()), std::move(holes)));
     }
     if (regions.size() == 1) return std::move(regions.front());
     return geos::multipolygon(std::move(regions));
@@ -65,14 +65,12 @@ constexpr std::size_t OUTLINES_PER_RELEASE = 512;
 
 // The same by overlay, for outlines that touch or cross. Each outline less
 // its children is worked out on the threads, in a slot of its own, so the
-// regions come in contour order whatever thread made them; the threads share
-// the contours, whose boxes are asked for first (a geometry keeps its box
-// once asked). An outline with no children is its own region: it is copied
-// only as the union's run that takes it starts, since copies of every such
-// outline of a drawing of a hundred thousand contours, held beside the
-// contours until the union takes them, would double them.
+// regions come in contour order whatever thread made them. An outline with
+// no children is its own region: its polygon is made only as the union's run
+// that takes it starts, since polygons of every such outline of a drawing of
+// a hundred thousand contours, held until the union takes them, would double
+// the contours.
 std::vector<geos::Geometry> overlay_steel(const std::vector<intake::Contour>& contours, base::Progress* progress) {
-    for (const intake::Contour& c : contours) c.poly.bounds();
     std::vector<geos::Geometry> regions(contours.size());
     geos::in_threads(contours.size(), CHECK_THREADS, [&](std::size_t k) {
         if (progress != nullptr) progress->check();
@@ -81,8 +79,8 @@ std::vector<geos::Geometry> overlay_steel(const std::vector<intake::Contour>& co
         if (!c.is_material_boundary() || c.children.empty()) return;
         std::vector<geos::Geometry> children;
         children.reserve(c.children.size());
-        for (std::size_t id : c.children) children.push_back(contours.at(id).poly.clone());
-        regions[k] = geos::difference(c.poly, geos::unary_union(std::move(children)));
+        for (std::size_t id : c.children) children.push_back(contours.at(id).polygon());
+        regions[k] = geos::difference(c.polygon(), geos::unary_union(std::move(children)));
     });
     base::step(progress, contours.size(), contours.size());
     // The contours of the regions that are not empty, in contour order, and their boxes.
@@ -90,17 +88,17 @@ std::vector<geos::Geometry> overlay_steel(const std::vector<intake::Contour>& co
     std::vector<base::Box> boxes;
     for (std::size_t k = 0; k < contours.size(); ++k) {
         const intake::Contour& c = contours[k];
-        const geos::Geometry& region = c.children.empty() ? c.poly : regions[k];
-        if (!c.is_material_boundary() || region.is_null() || region.is_empty()) continue;
+        if (!c.is_material_boundary()) continue;
+        if (c.children.empty() ? !c.has_polygon() : regions[k].is_null() || regions[k].is_empty()) continue;
         kept.push_back(k);
-        boxes.push_back(region.bounds());
+        boxes.push_back(c.children.empty() ? c.bounds() : regions[k].bounds());
     }
     if (kept.empty()) return {};
     return geos::grouped_union_polygons(
         boxes,
         [&](std::size_t i) {
             const std::size_t k = kept[i];
-            return contours[k].children.empty() ? contours[k].poly.clone() : std::move(regions[k]);
+            return contours[k].children.empty() ? contours[k].polygon() : std::move(regions[k]);
         },
         CHECK_THREADS);
 }
@@ -128,7 +126,7 @@ geos::Geometry outer_outline(const std::vector<intake::Contour>& contours, doubl
     if (contours.empty()) return geos::empty_polygon();
     std::vector<geos::Geometry> outer;
     for (const intake::Contour& c : contours)
-        if (c.depth == 0) outer.push_back(grows && grows(c) ? geos::buffer(c.poly, growth) : c.poly.clone());
+        if (c.depth == 0) outer.push_back(grows && grows(c) ? geos::buffer(c.polygon(), growth) : c.polygon());
     return geos::unary_union(std::move(outer));
 }
 
@@ -153,7 +151,7 @@ const geos::StrTree& ContourTree::index() const {
     if (!tree_) {
         std::vector<base::Box> boxes;
         boxes.reserve(contours_.size());
-        for (const intake::Contour& c : contours_) boxes.push_back(c.poly.is_null() ? base::Box{} : c.poly.bounds());
+        for (const intake::Contour& c : contours_) boxes.push_back(c.bounds());
         tree_ = std::make_shared<const geos::StrTree>(boxes);
     }
     return *tree_;
@@ -175,7 +173,7 @@ std::vector<std::size_t> ContourTree::contours_at(const geos::GeomRef& g, bool e
         const intake::Contour& c = contours_[k];
         if (c.is_material_boundary() != even || (best && c.depth <= best->depth)) continue;
         auto outline = prepared_.find(k);
-        if (outline == prepared_.end()) outline = prepared_.emplace(k, c.poly.clone()).first;
+        if (outline == prepared_.end()) outline = prepared_.emplace(k, c.polygon()).first;
         if (outline->second.contains(*probe)) best = &c;
     }
     if (!best) return {};

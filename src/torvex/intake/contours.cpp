@@ -225,9 +225,11 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours,
     const std::size_t outline_count = first.size() - 1;
     std::vector<std::optional<std::size_t>> copy_of;
     {
-        // The points of the rings, for the comparison alone: the contours keep theirs in their polygons.
-        std::vector<Points> points(contours.size());
-        geos::in_threads(contours.size(), CONTOUR_THREADS, [&](std::size_t k) { points[k] = contours[k].pts(); });
+        // Each ring without its closing point.
+        std::vector<std::span<const Pt>> points;
+        points.reserve(contours.size());
+        for (const Contour& c : contours)
+            points.push_back(std::span<const Pt>(c.ring()).first(c.has_polygon() ? c.ring().size() - 1 : 0));
         std::vector<std::span<const Pt>> outlines, pieces;
         std::vector<std::size_t> piece_of;
         for (std::size_t o = 0; o < outline_count; ++o) {
@@ -304,9 +306,10 @@ LoopContours contours_of(const Loop& loop, bool drawn_job, double min_area, doub
     // The outline's notes are told once, with its pieces.
     const auto add = [&](const geos::GeomRef& ring, bool hole) {
         Contour c;
-        c.poly = counter_clockwise_outline(ring);
+        const geos::Geometry outline = counter_clockwise_outline(ring);
+        c.set_polygon(outline);
         c.layer = loop.layer;
-        c.area = c.poly.area();
+        c.area = outline.area();
         if (!hole) c.notes = notes;
         c.hole_of_outline = hole;
         made.contours.push_back(std::move(c));

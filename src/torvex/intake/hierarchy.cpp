@@ -43,12 +43,10 @@ struct Outline {
 };
 
 Outline outline_of(const Contour& c) {
-    const geos::GeomRef poly = c.poly;
     std::optional<zorncad::geom::PartRing> ring;
-    if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0 && !poly.is_empty())
-        ring = zorncad::geom::part_ring(poly.exterior(), 0);
+    if (c.has_polygon()) ring = zorncad::geom::part_ring(c.ring(), 0);
     if (ring && zorncad::geom::ring_is_simple(ring->coords)) return {std::move(ring->coords), std::nullopt};
-    return {{}, geos::PreparedGeometry(poly.clone())};
+    return {{}, geos::PreparedGeometry(c.polygon())};
 }
 
 void add_outline(zorncad::geom::NestingOutlines& outlines, const Contour& c) {
@@ -73,12 +71,12 @@ geos::Geometry filled_area(const std::vector<Contour>& contours, const std::vect
     std::vector<geos::Geometry> holes;
     std::optional<std::size_t> piece;
     const auto close_piece = [&] {
-        if (piece) pieces.push_back(geos::polygon(contours[*piece].poly.exterior().clone(), std::move(holes)));
+        if (piece) pieces.push_back(geos::polygon(geos::linear_ring(contours[*piece].ring()), std::move(holes)));
         holes.clear();
     };
     for (std::size_t k : rings) {
         if (contours[k].hole_of_outline) {
-            if (piece) holes.push_back(contours[k].poly.exterior().clone());
+            if (piece) holes.push_back(geos::linear_ring(contours[k].ring()));
             continue;
         }
         close_piece();
@@ -113,12 +111,12 @@ void check_numbering(const std::vector<Contour>& contours) {
         if (contours[k].id != k)
             throw base::ValueError("Contour " + std::to_string(contours[k].id) + " stands at position " +
                                    std::to_string(k) + ": give the contours as build_contours numbered them.");
-        if (contours[k].poly.is_null()) throw base::ValueError("Contour " + std::to_string(k) + " has no polygon.");
+        if (!contours[k].has_polygon()) throw base::ValueError("Contour " + std::to_string(k) + " has no polygon.");
     }
 }
 
 nlohmann::ordered_json row_of(const Contour& c, int indent) {
-    const base::Box b = c.poly.bounds();
+    const base::Box b = c.bounds();
     const auto r3 = [](double v) { return base::py_round(v, 3); };
     nlohmann::ordered_json row = nlohmann::ordered_json::object();
     row["id"] = c.id;
@@ -135,17 +133,15 @@ nlohmann::ordered_json row_of(const Contour& c, int indent) {
 }  // namespace
 
 std::optional<std::vector<zorncad::geom::PartRing>> outline_rings(const std::vector<Contour>& contours) {
-    // The contours are read on several threads, each ring in its slot; the
-    // threads share the polygons read-only, so their boxes are asked for first.
-    for (const Contour& c : contours) c.poly.bounds();
+    // The contours are read on several threads, each ring in its slot.
     std::vector<std::optional<zorncad::geom::PartRing>> found(contours.size());
     std::atomic<bool> unfit = false;
     geos::in_threads(contours.size(), RING_THREADS, [&](std::size_t k) {
         if (unfit) return;
-        const geos::GeomRef poly = contours[k].poly;
-        if (poly.type() != geos::GeomType::Polygon || poly.num_holes() != 0 || !(poly.area() > 0.0) || !poly.is_valid())
+        const geos::Geometry poly = contours[k].polygon();
+        if (poly.is_null() || !(poly.area() > 0.0) || !poly.is_valid())
             unfit = true;
-        else if (!(found[k] = zorncad::geom::part_ring(poly.exterior(), k)))
+        else if (!(found[k] = zorncad::geom::part_ring(contours[k].ring(), k)))
             unfit = true;
     });
     if (unfit) return std::nullopt;
@@ -230,11 +226,10 @@ std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Pr
     for (const Contour& c : contours) {
         parent.push_back(c.parent);
         areas.push_back(c.area);
-        c.poly.bounds();  // the threads copy the polygons: a geometry keeps its box once asked
     }
     const std::vector<std::optional<std::size_t>> ring_fills = zorncad::geom::fill_tiles(
-        parent, areas, [&contours](std::size_t i) { return contours[i].poly.bounds(); },
-        [&contours](std::size_t i) { return contours[i].poly.clone(); }, tol);
+        parent, areas, [&contours](std::size_t i) { return contours[i].bounds(); },
+        [&contours](std::size_t i) { return contours[i].polygon(); }, tol);
     const std::vector<std::size_t> first = outline_starts(contours);
     std::vector<std::size_t> owner;
     for (std::size_t o = 0; o + 1 < first.size(); ++o) owner.resize(first[o + 1], o);

@@ -21,10 +21,20 @@ geos::Geometry line_band(std::span<const Pt> pts, double width) {
 }
 
 Points Contour::pts() const {
-    if (poly.is_null() || poly.is_empty()) return {};
-    Points ring = poly.exterior().coords();
-    ring.pop_back();
-    return ring;
+    if (ring_.empty()) return {};
+    return Points(ring_.begin(), ring_.end() - 1);
+}
+
+geos::Geometry Contour::polygon() const { return ring_.empty() ? geos::Geometry() : geos::polygon(ring_); }
+
+void Contour::set_polygon(const geos::GeomRef& poly) {
+    if (poly.is_null() || poly.is_empty()) {
+        ring_ = Points();
+        box_ = base::Box();
+        return;
+    }
+    ring_ = poly.exterior().coords();
+    box_ = poly.bounds();
 }
 
 std::string Finding::words() const { return words_of != nullptr ? words_of(*this) : message; }

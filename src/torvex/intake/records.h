@@ -64,8 +64,6 @@ struct DrillMark {
 struct Contour {
     std::size_t id = 0;  // the contour's position in the builder's list
     std::string layer = "0";
-    // The ring's polygon, which alone holds its points; null when there is none.
-    geos::Geometry poly;
     double area = 0.0;
     // Filled by build_hierarchy: the smallest enclosing contour's position,
     // the containment depth (even: bounds steel; odd: bounds a void; but see
@@ -99,6 +97,24 @@ struct Contour {
     bool cut_as_hole() const { return is_material_boundary() && kerf_override == "inside"; }
     // The closed ring, first point not repeated; nothing without a polygon. A new list.
     Points pts() const;
+
+    // The contour's polygon, made anew on each call: a drawing of a hundred
+    // thousand contours holds their points, not as many GEOS polygons, which
+    // take half as much again. Null when there is none.
+    geos::Geometry polygon() const;
+    // The exterior ring of `poly` (a polygon) becomes the contour's; a null
+    // or empty one leaves it none.
+    void set_polygon(const geos::GeomRef& poly);
+    bool has_polygon() const { return !ring_.empty(); }
+    // The ring's points as its polygon holds them: the last repeats the
+    // first; empty without a polygon.
+    const Points& ring() const { return ring_; }
+    // The ring's extent; the empty Box without a polygon.
+    const base::Box& bounds() const { return box_; }
+
+private:
+    Points ring_;
+    base::Box box_;
 };
 
 // Segments per run of a long line's band.

@@ -67,9 +67,9 @@ std::optional<CentreEntry> clearer_in_drawn_hole(const intake::Contour& contour,
                                                  const geos::GeomRef& ring_line, const geos::GeomRef& keep_out,
                                                  const CentreEntry& found, const Context& ctx) {
     const double half_kerf = ctx.kerf() / 2.0;
-    if (contour.depth % 2 == 0 || contour.poly.is_null() || found.radius >= half_kerf) return std::nullopt;
+    if (contour.depth % 2 == 0 || !contour.has_polygon() || found.radius >= half_kerf) return std::nullopt;
     geos::Geometry room =
-        geos::intersection(geos::buffer(contour.poly, -half_kerf), geos::buffer(ring_poly, half_kerf));
+        geos::intersection(geos::buffer(contour.polygon(), -half_kerf), geos::buffer(ring_poly, half_kerf));
     if (!keep_out.is_null()) room = geos::difference(room, keep_out);
     for (const geos::GeomRef& piece : geos::polygons_in(room)) {
         if (!geos::intersects(piece, ring_poly)) continue;

@@ -19,7 +19,7 @@ namespace {
 // and looks further only when it is left open.
 constexpr double NEAR_REACH = 0.25;
 
-bool usable(const intake::Contour& c) { return !c.poly.is_null() && !c.poly.is_empty(); }
+bool usable(const intake::Contour& c) { return c.has_polygon(); }
 
 // The distance between two boxes, shaded down a little so that it never
 // exceeds the distance GEOS measures between shapes inside them.
@@ -35,7 +35,7 @@ geos::Geometry children_union(const std::vector<intake::Contour>& contours, cons
     std::vector<geos::Geometry> polys;
     for (std::size_t id : c.children) {
         if (id >= contours.size() || !usable(contours[id])) continue;
-        if ((contours[id].depth % 2 == 0) == steel) polys.push_back(contours[id].poly.clone());
+        if ((contours[id].depth % 2 == 0) == steel) polys.push_back(contours[id].polygon());
     }
     if (polys.empty()) return {};
     return geos::unary_union(std::move(polys));
@@ -44,7 +44,7 @@ geos::Geometry children_union(const std::vector<intake::Contour>& contours, cons
 // The outline less the holes right inside it, by overlay.
 geos::Geometry overlaid(const std::vector<intake::Contour>& contours, const intake::Contour& c) {
     geos::Geometry holes = children_union(contours, c, false);
-    return holes.is_null() ? c.poly.clone() : geos::difference(c.poly, holes);
+    return holes.is_null() ? c.polygon() : geos::difference(c.polygon(), holes);
 }
 
 // The outline less the holes right inside it: read off directly when they
@@ -54,13 +54,10 @@ geos::Geometry steel_piece(const std::vector<intake::Contour>& contours, const i
     std::vector<geos::Geometry> rings;
     for (std::size_t id : c.children) {
         if (id >= contours.size() || !usable(contours[id]) || contours[id].depth % 2 == 0) continue;
-        const geos::GeomRef hole = contours[id].poly;
-        if (hole.type() != geos::GeomType::Polygon || hole.num_holes() != 0) return overlaid(contours, c);
-        rings.push_back(hole.exterior().clone());
+        rings.push_back(geos::linear_ring(contours[id].ring()));
     }
-    if (rings.empty()) return c.poly.clone();
-    if (c.poly.type() != geos::GeomType::Polygon || c.poly.num_holes() != 0) return overlaid(contours, c);
-    geos::Geometry nested = geos::polygon(c.poly.exterior().clone(), std::move(rings));
+    if (rings.empty()) return c.polygon();
+    geos::Geometry nested = geos::polygon(geos::linear_ring(c.ring()), std::move(rings));
     return nested.is_valid() ? std::move(nested) : overlaid(contours, c);
 }
 

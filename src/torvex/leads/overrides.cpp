@@ -71,10 +71,11 @@ Override clean_override(const Override& d) {
 }
 
 std::optional<ContourKey> contour_key(const intake::Contour& contour) {
-    if (contour.poly.is_null() || contour.poly.is_empty()) return std::nullopt;
-    const std::optional<base::Pt> c = geos::centroid(contour.poly);
+    if (!contour.has_polygon()) return std::nullopt;
+    const geos::Geometry outline = contour.polygon();
+    const std::optional<base::Pt> c = geos::centroid(outline);
     if (!c) return std::nullopt;
-    return ContourKey{*c, contour.poly.area()};
+    return ContourKey{*c, outline.area()};
 }
 
 namespace {

@@ -9,7 +9,7 @@ namespace torvex::toolpaths {
 
 namespace {
 
-base::Pt position(const intake::Contour& c) { return geos::centroid(c.poly).value_or(base::Pt{}); }
+base::Pt position(const intake::Contour& c) { return geos::centroid(c.polygon()).value_or(base::Pt{}); }
 
 }  // namespace
 

@@ -157,13 +157,13 @@ bool spike_of_another(const std::vector<geos::Geometry>& pockets, std::size_t k)
 geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side,
                                     const geos::GeomRef& others) {
     const double offset = signed_offset(contour, half, side);
-    if (offset == 0.0) return contour.poly.clone();
-    if (offset < 0.0) return zorncad::geom::kerf_inset(contour.poly, half);
-    geos::Geometry mitred = geos::buffer(contour.poly, offset, check::KERF_OFFSET_STYLE);
+    if (offset == 0.0) return contour.polygon();
+    if (offset < 0.0) return zorncad::geom::kerf_inset(contour.polygon(), half);
+    geos::Geometry mitred = geos::buffer(contour.polygon(), offset, check::KERF_OFFSET_STYLE);
     try {
         const bool reaches = !others.is_null() && !others.is_empty() && geos::distance(mitred, others) < half;
         if (!reaches && !has_holes(mitred)) return mitred;
-        const geos::Geometry rounded = geos::buffer(contour.poly, offset);
+        const geos::Geometry rounded = geos::buffer(contour.polygon(), offset);
         if (!reaches) return open_mitre_pockets(mitred.clone(), rounded);
         geos::Geometry trimmed =
             geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, half)));
@@ -176,14 +176,14 @@ geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half,
 
 geos::Geometry detail::_rounded_region(const intake::Contour& contour, double half, const std::string& side,
                                        double grown) {
-    return geos::buffer(contour.poly, signed_offset(contour, half, side) + grown);
+    return geos::buffer(contour.polygon(), signed_offset(contour, half, side) + grown);
 }
 
 std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour& contour, double half,
                                                            const std::string& side, const geos::GeomRef& others) {
     std::vector<Centerline> lines;
     if (signed_offset(contour, half, side) == 0.0) {
-        lines.push_back({contour.poly.exterior().clone()});
+        lines.push_back({geos::linear_ring(contour.ring())});
         return lines;
     }
     return _region_centerlines(_kerf_region(contour, half, side, others));

@@ -24,7 +24,7 @@ std::vector<base::Box> outer_boxes(const std::vector<intake::Contour>& contours)
     std::vector<base::Box> boxes(contours.size());
     for (std::size_t i = 0; i < contours.size(); ++i) {
         const intake::Contour& c = contours[i];
-        if (c.depth == 0 && !c.poly.is_null() && !c.poly.is_empty()) boxes[i] = c.poly.bounds();
+        if (c.depth == 0 && c.has_polygon()) boxes[i] = c.bounds();
     }
     return boxes;
 }
@@ -40,8 +40,8 @@ geos::Geometry bridge_footprint(const geos::GeomRef& strips, double kerf,
     // Only an outline the strips come near needs its kerf's edge.
     const geos::PreparedGeometry near_strips(grown.clone());
     const geos::Geometry cut_round = check::outer_outline(contours, kerf / 2.0, [&](const intake::Contour& c) {
-        return !c.poly.is_null() && detail::_resolve_side(c).second == "outside" &&
-               near_strips.closer_than(c.poly, kerf / 2.0);
+        return c.has_polygon() && detail::_resolve_side(c).second == "outside" &&
+               near_strips.closer_than(c.polygon(), kerf / 2.0);
     });
     return geos::intersection(grown, cut_round);
 }
@@ -52,19 +52,20 @@ OwnFootprints::OwnFootprints(const geos::GeomRef& strips, const std::vector<inta
     const geos::StrTree outers(outer_boxes(contours));
     for (std::size_t s = 0; s < strips_.size(); ++s)
         for (const std::size_t i : outers.query(strips_[s].bounds()))
-            if (geos::intersects(contours[i].poly, strips_[s])) outlines_[s].push_back(i);
+            if (geos::intersects(contours[i].polygon(), strips_[s])) outlines_[s].push_back(i);
 }
 
 bool OwnFootprints::holds(std::size_t strip, const intake::Contour& c) const {
-    if (geos::intersects(strips_[strip], c.poly)) return true;
+    const geos::Geometry outline = c.polygon();
+    if (geos::intersects(strips_[strip], outline)) return true;
     return std::any_of(outlines_[strip].begin(), outlines_[strip].end(), [&](std::size_t i) {
-        return &contours_[i] != &c && geos::intersects(contours_[i].poly, c.poly);
+        return &contours_[i] != &c && geos::intersects(contours_[i].polygon(), outline);
     });
 }
 
 std::optional<std::pair<geos::Geometry, geos::Geometry>> OwnFootprints::of(const intake::Contour& c,
                                                                            const base::Box& ring_box) const {
-    if (c.depth != 0 || c.poly.is_null() || c.poly.is_empty()) return std::nullopt;
+    if (c.depth != 0 || !c.has_polygon()) return std::nullopt;
     const double half = kerf_ / 2.0;
     const base::Box reach{ring_box.x0 - half, ring_box.y0 - half, ring_box.x1 + half, ring_box.y1 + half};
     std::vector<geos::Geometry> mine;

@@ -74,7 +74,7 @@ bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double ke
     const Pt pierce = path.lead_in.empty() ? path.segments.front().front() : path.lead_in.front();
     const geos::Geometry at = geos::point(pierce);
     if (geos::distance(ring, at) < kerf / 2.0)
-        return !drawn_hole || leads::distance_to_boundary(c.poly, pierce) < kerf - KERF_CHORD_SLACK;
+        return !drawn_hole || leads::distance_to_boundary(c.polygon(), pierce) < kerf - KERF_CHORD_SLACK;
     if (ctx == nullptr) return false;
     const base::Box near{pierce.x - kerf, pierce.y - kerf, pierce.x + kerf, pierce.y + kerf};
     const std::vector<std::size_t> others = ctx->obstacles_near(c, near, leads::Obstacles::KeptSteel);
@@ -223,15 +223,16 @@ std::vector<SteelInReach> steel_in_reach(const ContourRefs& cuts, double half_ke
     const double reach = detail::MITRE_KERF_REACH * half_kerf;
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const intake::Contour& c = *cuts[k];
-        if (detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty()) continue;
+        if (detail::_resolve_side(c).second != "outside" || !c.has_polygon()) continue;
         const std::vector<Pt> corners = sharp_corners(c.pts());
         if (corners.empty()) continue;
-        const base::Box b = c.poly.bounds();
+        const base::Box b = c.bounds();
+        const geos::Geometry outline = c.polygon();
         for (std::size_t i : ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach})) {
             const geos::PreparedGeometry& piece = ctx.piece(i);
             const base::Box& piece_box = ctx.piece_box(i);
-            if (!base::boxes_meet(piece_box, b) || !piece.intersects(c.poly)) {
-                if (piece.closer_than(c.poly, reach)) near[k].apart.push_back(i);
+            if (!base::boxes_meet(piece_box, b) || !piece.intersects(outline)) {
+                if (piece.closer_than(outline, reach)) near[k].apart.push_back(i);
                 continue;
             }
             std::vector<Pt> by_piece;
@@ -283,7 +284,7 @@ geos::Geometry reached_steel(const intake::Contour& c, const SteelInReach& near,
                              const leads::Context& ctx) {
     // Only the stretch of a large neighbour within reach of this contour counts.
     const double reach = detail::MITRE_KERF_REACH * half_kerf;
-    const base::Box b = c.poly.is_null() ? base::Box{} : c.poly.bounds();
+    const base::Box b = c.bounds();
     const base::Box zone{b.x0 - 2 * reach, b.y0 - 2 * reach, b.x1 + 2 * reach, b.y1 + 2 * reach};
     std::vector<geos::Geometry> reached;
     for (std::size_t i : near.apart) reached.push_back(clipped(ctx.piece(i).geometry(), zone));
@@ -369,10 +370,11 @@ struct Planner {
 bool in_scrap_of_parent(const intake::Contour& c, const std::vector<intake::Contour>& contours) {
     if (c.is_material_boundary() || !c.parent || *c.parent >= contours.size()) return false;
     const intake::Contour& around = contours[*c.parent];
-    if (around.is_material_boundary() || c.poly.is_null()) return false;
+    if (around.is_material_boundary() || !c.has_polygon()) return false;
+    const geos::Geometry outline = c.polygon();
     return std::none_of(around.children.begin(), around.children.end(), [&](std::size_t id) {
         return id < contours.size() && id != c.id && contours[id].is_material_boundary() &&
-               !contours[id].poly.is_null() && geos::intersects(contours[id].poly, c.poly);
+               contours[id].has_polygon() && geos::intersects(contours[id].polygon(), outline);
     });
 }
 
@@ -402,7 +404,7 @@ void Planner::find_bridged_windows(const ContourRefs& cut, const std::vector<cha
     std::optional<geos::PreparedGeometry> footprint;
     if (!bridge_union.is_null()) footprint.emplace(bridge_union.clone());
     std::set<const intake::Contour*> cutting(cut.begin(), cut.end());
-    const auto usable = [](const intake::Contour& c) { return !c.poly.is_null() && !c.poly.is_empty(); };
+    const auto usable = [](const intake::Contour& c) { return c.has_polygon(); };
     for (const intake::Contour* w : cut) {
         if (w->depth % 2 == 0 || !usable(*w)) continue;
         // Where outlines cross, a contour right inside the window may still
@@ -414,7 +416,7 @@ void Planner::find_bridged_windows(const ContourRefs& cut, const std::vector<cha
                 usable(contours[id]))
                 islands.push_back(&contours[id]);
         std::optional<WindowScrap> rings;
-        if (footprint && footprint->intersects(w->poly)) {
+        if (footprint && footprint->intersects(w->polygon())) {
             if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
             rings = scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
         }
@@ -461,7 +463,7 @@ void Planner::cut_scrap(const intake::Contour& window, WindowScrap& scrap) {
         });
         nearest->starts.insert(nearest->starts.begin(), *entry);
     }
-    const base::Box box = window.poly.bounds();
+    const base::Box box = window.bounds();
     const bool small = std::max(box.x1 - box.x0, box.y1 - box.y0) <= opt.small_hole_in;
     for (const ScrapRing& piece : rings) {
         CutPath path{seq,
@@ -521,7 +523,7 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
         if (piece.size() >= 2) length += polyline_length(piece);
     CutPath path{seq, static_cast<int>(c.id), role, c.depth, side, std::move(pieces), !bridged, length, bridged};
     if (side == "inside") {
-        const base::Box box = centerline.pocket ? ring.bounds() : c.poly.bounds();
+        const base::Box box = centerline.pocket ? ring.bounds() : c.bounds();
         if (std::max(box.x1 - box.x0, box.y1 - box.y0) <= opt.small_hole_in) path.feed_factor = opt.small_hole_factor;
     }
     const Points& first = path.segments.front();
@@ -559,7 +561,7 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
                 keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, untested, keep_out, L.angle);
         }
         const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
-        const bool drawn_hole = is_hole && c.depth % 2 != 0 && !centerline.pocket && !c.poly.is_null();
+        const bool drawn_hole = is_hole && c.depth % 2 != 0 && !centerline.pocket && c.has_polygon();
         const bool unled =
             !(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx, drawn_hole);
         if (unled && ctx != nullptr && !bridged && path.lead_in.empty() && (!choice || choice->source == "ai"))
@@ -655,13 +657,13 @@ std::vector<char> burnt_beside_other_steel(const std::vector<intake::Contour>& c
     if (std::any_of(contours.begin(), contours.end(), [](const intake::Contour& c) { return c.drawn_steel.has_value(); }))
         if (const std::optional<intake::DrawnOutlines> drawn = intake::drawn_outlines(contours))
             return burnt_as_drawn(contours, *drawn, kerf);
-    zorncad::geom::NestedOutlines outlines{.polygon = [&contours](std::size_t i) { return contours[i].poly.clone(); }};
+    zorncad::geom::NestedOutlines outlines{.polygon = [&contours](std::size_t i) { return contours[i].polygon(); }};
     for (const intake::Contour& c : contours) {
-        const bool usable = !c.poly.is_null() && !c.poly.is_empty();
+        const bool usable = c.has_polygon();
         outlines.parent.push_back(c.parent);
         outlines.depth.push_back(usable ? std::optional<int>(c.depth) : std::nullopt);
         add_side(outlines, c);
-        outlines.boxes.push_back(usable ? c.poly.bounds() : base::Box{0, 0, -1, -1});
+        outlines.boxes.push_back(usable ? c.bounds() : base::Box{0, 0, -1, -1});
     }
     return zorncad::geom::burnt_beside_steel_pieces(outlines, kerf);
 }

@@ -112,14 +112,14 @@ std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::
                                       const geos::GeomRef& cleared, const geos::PreparedGeometry& strips, double kerf) {
     std::vector<geos::Geometry> steel;
     std::vector<geos::Geometry> outlines;
-    outlines.push_back(window.poly.exterior().clone());
+    outlines.push_back(geos::linear_ring(window.ring()));
     for (const intake::Contour* island : islands) {
-        steel.push_back(island->poly.clone());
-        outlines.push_back(island->poly.exterior().clone());
+        steel.push_back(island->polygon());
+        outlines.push_back(geos::linear_ring(island->ring()));
     }
     steel.push_back(strips.geometry().clone());
     steel.push_back(cleared.clone());
-    const geos::Geometry left = geos::difference(window.poly, geos::unary_union(std::move(steel)));
+    const geos::Geometry left = geos::difference(window.polygon(), geos::unary_union(std::move(steel)));
     const geos::Geometry kept = geos::buffer(geos::buffer(left, -EDGE_HAIR), EDGE_HAIR);
     // A window of many islands leaves many pieces: only the outlines whose
     // boxes come near a piece are measured, on the piece's indexed edges.
@@ -191,8 +191,8 @@ std::optional<WindowScrap> joined_scrap(const intake::Contour& window,
                                         const std::vector<const intake::Contour*>& islands, double half) {
     if (detail::_resolve_side(window).second != "inside") return std::nullopt;
     std::vector<geos::Geometry> steel;
-    for (const intake::Contour* island : islands) steel.push_back(island->poly.clone());
-    if (!zorncad::geom::joined_closer_than_kerf(window.poly, steel, 2.0 * half)) return std::nullopt;
+    for (const intake::Contour* island : islands) steel.push_back(island->polygon());
+    if (!zorncad::geom::joined_closer_than_kerf(window.polygon(), steel, 2.0 * half)) return std::nullopt;
     const geos::PreparedGeometry no_strips(geos::empty_polygon());
     return all_joined(window, islands, half, no_strips);
 }
@@ -210,7 +210,7 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
     // A strip may reach into the window only where its scrap is too narrow
     // for the torch (an island nearly touching the window under it): the
     // rings still cut the rest free, clear of the strip.
-    if (geos::intersection(window.poly, strips.geometry()).area() < CRUMB_AREA) return std::nullopt;
+    if (geos::intersection(window.polygon(), strips.geometry()).area() < CRUMB_AREA) return std::nullopt;
     if (scrap.area() < CRUMB_AREA) {
         if (islands.empty()) return std::nullopt;
         return all_joined(window, islands, half, strips);
@@ -220,7 +220,7 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
     // own with no room to pierce, though the rounded room runs on into scrap
     // that has it.
     // Only the strips near the window are grown, by far less than a kerf.
-    const base::Box b = window.poly.bounds();
+    const base::Box b = window.bounds();
     const geos::Geometry strips_here =
         geos::clip_by_box(footprint, base::Box{b.x0 - 4 * half, b.y0 - 4 * half, b.x1 + 4 * half, b.y1 + 4 * half});
     const auto rounded = [&](double extra) {

@@ -13,21 +13,6 @@ namespace {
 // stops on its own stop alone, so the wait hands a cancel of the job on.
 constexpr std::chrono::milliseconds CANCEL_LOOK{20};
 
-// The check and the plan read the same contours on two threads: a geometry
-// keeps its box once asked, so every ring's box is asked for first.
-void ask_boxes(const std::vector<torvex::intake::Contour>& contours) {
-    for (const torvex::intake::Contour& c : contours) {
-        if (c.poly.is_null() || c.poly.is_empty()) continue;
-        c.poly.bounds();
-        for (int p = 0; p < c.poly.num_parts(); ++p) {
-            const geos::GeomRef poly = c.poly.part(p);
-            if (poly.type() != geos::GeomType::Polygon || poly.is_empty()) continue;
-            poly.exterior().bounds();
-            for (int h = 0; h < poly.num_holes(); ++h) poly.hole(h).bounds();
-        }
-    }
-}
-
 }  // namespace
 
 EarlyPlan::EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::CutRules& rules,
@@ -38,7 +23,6 @@ EarlyPlan::EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::C
     job_.contours = job.contours;
     job_.open_paths = job.open_paths;
     job_.drill_marks = job.drill_marks;
-    ask_boxes(*job_.contours);
     thread_ = std::jthread([this] { run(); });
 }
 

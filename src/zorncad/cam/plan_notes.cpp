@@ -114,7 +114,7 @@ std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan
         for (const torvex::toolpaths::UncutContour& u : plan.uncut) {
             if (u.under_bridges != under_bridges || told_lost.contains(u.contour_id)) continue;
             if (u.contour_id >= analysis.contours->size()) continue;
-            const base::Pt at = geos::centroid((*analysis.contours)[u.contour_id].poly).value_or(base::Pt{});
+            const base::Pt at = geos::centroid((*analysis.contours)[u.contour_id].polygon()).value_or(base::Pt{});
             places.push_back("(" + base::format_fixed(at.x, 2) + ", " + base::format_fixed(at.y, 2) + ")");
         }
         if (places.empty()) continue;

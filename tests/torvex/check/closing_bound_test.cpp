@@ -109,7 +109,7 @@ std::vector<std::string> notches_of(const std::vector<std::array<double, 3>>& sl
     for (const base::Pt p : {base::Pt{6, 0}, base::Pt{6, 3}, base::Pt{0, 3}}) plate.push_back(p);
     const ContourList job = test::ranked({plate});
     std::vector<intake::Finding> found;
-    detail::_check_notches(job->at(0).poly, "part 1", KERF, ContourTree(*job), found);
+    detail::_check_notches(job->at(0).polygon(), "part 1", KERF, ContourTree(*job), found);
     std::vector<std::string> messages;
     for (const intake::Finding& f : found) messages.push_back(f.message);
     return messages;
@@ -301,7 +301,7 @@ TEST(OpeningBound, NotchAndWebChecksNameWhatTheWholePartNames) {
     int with_notches = 0, notch_tips_only = 0, thin = 0, web_tips_only = 0;
     for (int shape = 0; shape < 150; ++shape) {
         const ContourList job = test::ranked({randomly_notched_plate(rng)});
-        const geos::GeomRef part = job->at(0).poly;
+        const geos::Geometry part = job->at(0).polygon();
         if (!part.is_valid()) continue;
         const ContourTree tree(*job);
         std::vector<intake::Finding> found;

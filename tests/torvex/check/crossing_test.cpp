@@ -30,7 +30,7 @@ std::vector<intake::Finding> crossings(std::vector<intake::Points> rings) {
     for (intake::Points& ring : rings) {
         intake::Contour c;
         c.id = contours.size();
-        c.poly = geos::polygon(ring);
+        c.set_polygon(geos::polygon(ring));
         contours.push_back(std::move(c));
     }
     std::vector<intake::Finding> found;

@@ -24,7 +24,7 @@ constexpr double MW = 0.125, FLOOR = 0.0078125, MH = 0.135, KERF = 0.072;
 std::vector<intake::Finding> webs(const intake::Points& outline, double kerf = KERF) {
     const ContourList job = test::ranked({outline});
     std::vector<intake::Finding> found;
-    detail::_check_webs(job->at(0).poly, "part 1", MW, kerf, FLOOR, ContourTree(*job), found);
+    detail::_check_webs(job->at(0).polygon(), "part 1", MW, kerf, FLOOR, ContourTree(*job), found);
     return found;
 }
 
@@ -102,7 +102,7 @@ TEST(CheckNotches, NotchesNarrowerThanTheKerfAreLost) {
                                   {2.05, 0}, {3, 0}, {3, 0.5}, {3.1, 0.5},  {3.1, 0},  {4, 0}, {4, 2},   {0, 2}};
     const ContourList job = test::ranked({plate});
     std::vector<intake::Finding> found;
-    detail::_check_notches(job->at(0).poly, "part 1", 0.06, ContourTree(*job), found);
+    detail::_check_notches(job->at(0).polygon(), "part 1", 0.06, ContourTree(*job), found);
     std::vector<std::string> messages;
     for (const intake::Finding& f : found) {
         EXPECT_EQ(f.kind, "NARROW_NOTCH");
@@ -278,7 +278,7 @@ TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {
         // The opening as the hole of a plate: the findings name the hole outline.
         const ContourList job = test::ranked({rect_corners_ring(-5, -5, 5, 5), c.hole});
         std::vector<intake::Finding> found;
-        detail::_check_void(job->at(1).poly, "part 1", MH, KERF, ContourTree(*job), found);
+        detail::_check_void(job->at(1).polygon(), "part 1", MH, KERF, ContourTree(*job), found);
         std::vector<std::string> kinds;
         for (const intake::Finding& f : found) kinds.push_back(f.kind);
         EXPECT_EQ(kinds, c.kinds) << c.message;
@@ -359,8 +359,8 @@ TEST(NarrowChecks, SharpCornersAreNoNarrowRegionsButSlotsAre) {
         std::vector<intake::Finding> found;
         if (c.check == Check::Webs)
             detail::_check_webs(material_from_contours(*job), "part 1", MW, KERF, FLOOR, tree, found);
-        if (c.check == Check::Void) detail::_check_void(job->at(1).poly, "part 1", MH, KERF, tree, found);
-        if (c.check == Check::Notches) detail::_check_notches(job->at(0).poly, "part 1", 0.06, tree, found);
+        if (c.check == Check::Void) detail::_check_void(job->at(1).polygon(), "part 1", MH, KERF, tree, found);
+        if (c.check == Check::Notches) detail::_check_notches(job->at(0).polygon(), "part 1", 0.06, tree, found);
         std::vector<std::string> kinds;
         for (const intake::Finding& f : found) kinds.push_back(f.kind);
         EXPECT_EQ(kinds, c.kinds) << c.name;
@@ -376,7 +376,7 @@ TEST(CheckVoid, TaperedSlitLosesTheEndsTheKerfCannotReach) {
             test::ranked({rect_corners_ring(-5, -5, 5, 5), {{0, 0}, {0.25, 0.05}, {0.5, 0}, {0.25, -0.05}}});
         job->at(1).kerf_override = side;
         std::vector<intake::Finding> found;
-        detail::_check_void(job->at(1).poly, "part 1", MH, KERF, ContourTree(*job), found);
+        detail::_check_void(job->at(1).polygon(), "part 1", MH, KERF, ContourTree(*job), found);
         ASSERT_FALSE(found.empty()) << side;
         EXPECT_TRUE(found[0].message.ends_with("is narrower than min hole 0.135\" - may not cut cleanly.")) << found[0].message;
         std::vector<double> ends;

@@ -80,7 +80,7 @@ TEST(SteelCrossCheck, NestedPartsBeforeAndAfterBridgesAgreeWithShapely) {
     EXPECT_TRUE(bridged.islands.empty());
 
     nlohmann::json job = {{"contours", nlohmann::json::array()}, {"bridge_sets", nlohmann::json::array()}};
-    for (const intake::Contour& c : *checked.contours) job["contours"].push_back(c.poly.wkt());
+    for (const intake::Contour& c : *checked.contours) job["contours"].push_back(c.polygon().wkt());
     nlohmann::json layer_bridges = nlohmann::json::array();
     for (const geos::Geometry& b : load.bridges) layer_bridges.push_back(b.wkt());
     nlohmann::json all_bridges = layer_bridges;

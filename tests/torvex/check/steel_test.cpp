@@ -28,7 +28,7 @@ TEST(MaterialFromContours, EvenOddFillOfTheTree) {
     std::vector<intake::Contour> twins(2);
     for (std::size_t k = 0; k < 2; ++k) {
         twins[k].id = k;
-        twins[k].poly = geos::polygon(rect_corners_ring(0, 0, 4, 4));
+        twins[k].set_polygon(geos::polygon(rect_corners_ring(0, 0, 4, 4)));
         twins[k].depth = static_cast<int>(k);
     }
     twins[0].children = {1};
@@ -56,7 +56,7 @@ TEST(OuterOutline, DepthZeroJoinedTheAskedOnesGrown) {
         {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(4, 4, 6, 6), rect_corners_ring(20, 0, 22, 2)});
     EXPECT_DOUBLE_EQ(outer_outline(*job).area(), 104.0);
     const geos::Geometry grown =
-        outer_outline(*job, 0.5, [](const intake::Contour& c) { return c.poly.bounds().x0 > 15.0; });
+        outer_outline(*job, 0.5, [](const intake::Contour& c) { return c.bounds().x0 > 15.0; });
     // The small plate grown by half a unit, its corners rounded.
     EXPECT_NEAR(grown.area(), 100.0 + 4.0 + 4 * 2.0 * 0.5 + std::numbers::pi * 0.25, 0.01);
     EXPECT_TRUE(outer_outline({}).is_empty());

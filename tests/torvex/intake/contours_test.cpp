@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/allocator.h"
 #include "torvex/intake/contours.h"
 #include "support/shapes.h"
 
@@ -102,7 +103,7 @@ TEST(BuildContours, OutlinesRunCounterClockwise) {
     EXPECT_GT(signed_area(c.pts()), 0.0);
     EXPECT_EQ(c.area, 6.0);
     EXPECT_EQ(c.pts().size(), 4u);
-    EXPECT_EQ(c.poly.exterior().coords().size(), 5u);
+    EXPECT_EQ(c.polygon().exterior().coords().size(), 5u);
     EXPECT_TRUE(c.notes.empty());
 }
 
@@ -295,7 +296,7 @@ TEST(BuildContours, StackedDuplicatesKeepTheFirst) {
     EXPECT_EQ(stat(b, "duplicates_removed"), 3);
     ASSERT_EQ(b.contours.size(), 3u);
     EXPECT_EQ(b.contours[0].layer, "FIRST");
-    EXPECT_EQ(b.contours[1].poly.bounds().x0, 0.006);
+    EXPECT_EQ(b.contours[1].bounds().x0, 0.006);
     for (std::size_t k = 0; k < b.contours.size(); ++k) EXPECT_EQ(b.contours[k].id, k);
 }
 
@@ -342,14 +343,33 @@ TEST(BuildContours, JoinedLoopsFollowTheClosedShapes) {
         closed(rect_corners_ring(3, 0, 4, 1)),
     });
     ASSERT_EQ(b.contours.size(), 3u);
-    EXPECT_EQ(b.contours[0].poly.bounds().x0, 0.0);
-    EXPECT_EQ(b.contours[1].poly.bounds().x0, 3.0);
-    EXPECT_NEAR(b.contours[2].poly.bounds().x0, 9.0, 1e-12);
+    EXPECT_EQ(b.contours[0].bounds().x0, 0.0);
+    EXPECT_EQ(b.contours[1].bounds().x0, 3.0);
+    EXPECT_NEAR(b.contours[2].bounds().x0, 9.0, 1e-12);
 }
 
 // Taking the contours lets every shape's points go from the load, and makes
 // what building them from the same load makes: loops, joined pieces, the
 // shapes too small to cut, copies and open paths alike.
+// A contour keeps its ring as its points: the GEOS polygon of an octagon
+// took over 700 bytes with the contour's record, its points 144.
+TEST(BuildContours, TheContoursOfManyShapesHoldTheirPointsNotPolygons) {
+    constexpr int SHAPES = 20'000;
+    LoadResult load;
+    for (int k = 0; k < SHAPES; ++k) {
+        const Pt c{3.0 * (k % 200), 3.0 * (k / 200)};
+        Points octagon;
+        for (int i = 0; i < 8; ++i)
+            octagon.push_back({c.x + std::cos(std::numbers::pi * i / 4), c.y + std::sin(std::numbers::pi * i / 4)});
+        load.polylines.push_back(closed(std::move(octagon)));
+    }
+    const std::size_t before = base::allocated_bytes();
+    const BuiltContours b = build_contours(load, RULES);
+    const std::size_t held = base::allocated_bytes() - before;
+    ASSERT_EQ(b.contours.size(), static_cast<std::size_t>(SHAPES));
+    EXPECT_LT(held / SHAPES, 500u) << held << " bytes held for " << SHAPES << " octagons";
+}
+
 TEST(TakeContours, LetsTheShapesPointsGoAndMakesTheSame) {
     LoadResult load;
     load.polylines = {

@@ -21,8 +21,9 @@ namespace {
 Contour contour(std::size_t id, Points pts, std::string layer = "CUT") {
     Contour c;
     c.id = id;
-    c.poly = geos::polygon(pts);
-    c.area = c.poly.area();
+    const geos::Geometry outline = geos::polygon(pts);
+    c.set_polygon(outline);
+    c.area = outline.area();
     c.layer = std::move(layer);
     return c;
 }
@@ -150,9 +151,9 @@ TEST(BuildHierarchy, ManyNestedCirclesAgreeWithThePlainRule) {
     build_hierarchy(cs);
     for (std::size_t i = 0; i < cs.size(); ++i) {
         std::optional<std::size_t> parent;
-        const geos::Geometry inside = geos::point(*geos::point_on_surface(cs[i].poly));
+        const geos::Geometry inside = geos::point(*geos::point_on_surface(cs[i].polygon()));
         for (std::size_t j = 0; j < cs.size(); ++j) {
-            if (cs[j].area <= cs[i].area || !geos::contains(cs[j].poly, inside)) continue;
+            if (cs[j].area <= cs[i].area || !geos::contains(cs[j].polygon(), inside)) continue;
             if (!parent || cs[j].area < cs[*parent].area) parent = j;
         }
         EXPECT_EQ(cs[i].parent, parent) << i;

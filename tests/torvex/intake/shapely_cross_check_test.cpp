@@ -84,7 +84,7 @@ TEST(IntakeCrossCheck, NestedPartsAgreeWithShapely) {
     std::vector<std::size_t> match(contours.size());
     std::vector<bool> taken(oracle.size(), false);
     for (const Contour& c : contours) {
-        const Pt centre = *geos::centroid(c.poly);
+        const Pt centre = *geos::centroid(c.polygon());
         bool found = false;
         for (std::size_t j = 0; j < oracle.size() && !found; ++j) {
             const double area = oracle[j]["area"];

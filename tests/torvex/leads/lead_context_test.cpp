@@ -34,7 +34,7 @@ TEST(LeadClear, HoleLeadsStayInsideAndPierceClearOfTheRing) {
         {{{3, 2.5}, {3, 1.9995}, {3, 2}}, true},  // within the 0.002 slack
     };
     for (const Case& c : cases) {
-        const auto [clear, gap] = leads::detail::_clear(c.lead, hole.poly, true, ctx, hole);
+        const auto [clear, gap] = leads::detail::_clear(c.lead, hole.polygon(), true, ctx, hole);
         EXPECT_EQ(clear, c.clear) << c.lead.size();
         EXPECT_EQ(gap, c.clear ? 9.0 : 0.0);
     }
@@ -45,35 +45,35 @@ TEST(LeadClear, OutsideLeadsKeepOffOwnPartOtherSteelAndTheSheet) {
     const auto contours = test::ranked({rect_corners_ring(0, 0, 2, 2), rect_corners_ring(3.5, 0, 5, 2)});
     const intake::Contour& a = (*contours)[0];
     const Context bare(*contours, 0.06);
-    const auto [near_clear, near_gap] = leads::detail::_clear(Points{{2.1, 1}, {2, 1}}, a.poly, false, bare, a);
+    const auto [near_clear, near_gap] = leads::detail::_clear(Points{{2.1, 1}, {2, 1}}, a.polygon(), false, bare, a);
     EXPECT_TRUE(near_clear);
     EXPECT_NEAR(near_gap, 1.4, 1e-12);
-    EXPECT_EQ(leads::detail::_clear(Points{{1.9, 1}, {2, 1}}, a.poly, false, bare, a).first,
+    EXPECT_EQ(leads::detail::_clear(Points{{1.9, 1}, {2, 1}}, a.polygon(), false, bare, a).first,
               false);  // pierce on own steel
     // The final stretch into the entry is exempt; the approach is not.
-    EXPECT_TRUE(leads::detail::_clear(Points{{2.2, 1.2}, {2.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
-    EXPECT_FALSE(leads::detail::_clear(Points{{2.2, 1.2}, {1.99, 1.1}, {2, 1}}, a.poly, false, bare, a).first);
+    EXPECT_TRUE(leads::detail::_clear(Points{{2.2, 1.2}, {2.2, 1}, {2, 1}}, a.polygon(), false, bare, a).first);
+    EXPECT_FALSE(leads::detail::_clear(Points{{2.2, 1.2}, {1.99, 1.1}, {2, 1}}, a.polygon(), false, bare, a).first);
     // The half-kerf band may not touch B though the centreline does not.
-    EXPECT_FALSE(leads::detail::_clear(Points{{3.48, 1}, {2, 1}}, a.poly, false, bare, a).first);
+    EXPECT_FALSE(leads::detail::_clear(Points{{3.48, 1}, {2, 1}}, a.polygon(), false, bare, a).first);
     // The pierce's crater, about a kerf each way, may not reach steel: a lead
     // that turns back to pierce beside its own outline, or whose band clears
     // B but whose pierce lies less than a kerf from it, is refused.
     EXPECT_FALSE(
-        leads::detail::_clear(Points{{2.02, 1.5}, {2.2, 1.5}, {2.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
+        leads::detail::_clear(Points{{2.02, 1.5}, {2.2, 1.5}, {2.2, 1}, {2, 1}}, a.polygon(), false, bare, a).first);
     EXPECT_TRUE(
-        leads::detail::_clear(Points{{2.04, 1.5}, {2.2, 1.5}, {2.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
-    EXPECT_FALSE(leads::detail::_clear(Points{{3.46, 1}, {3.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
-    EXPECT_TRUE(leads::detail::_clear(Points{{3.43, 1}, {3.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
+        leads::detail::_clear(Points{{2.04, 1.5}, {2.2, 1.5}, {2.2, 1}, {2, 1}}, a.polygon(), false, bare, a).first);
+    EXPECT_FALSE(leads::detail::_clear(Points{{3.46, 1}, {3.2, 1}, {2, 1}}, a.polygon(), false, bare, a).first);
+    EXPECT_TRUE(leads::detail::_clear(Points{{3.43, 1}, {3.2, 1}, {2, 1}}, a.polygon(), false, bare, a).first);
     // Steel 2.0 or farther leaves the gap at 9.
     const auto far = test::ranked({rect_corners_ring(0, 0, 2, 2), rect_corners_ring(4.5, 0, 5, 2)});
     const Context far_ctx(*far, 0.06);
-    EXPECT_EQ(leads::detail::_clear(Points{{2.5, 1}, {2, 1}}, (*far)[0].poly, false, far_ctx, (*far)[0]),
+    EXPECT_EQ(leads::detail::_clear(Points{{2.5, 1}, {2, 1}}, (*far)[0].polygon(), false, far_ctx, (*far)[0]),
               (std::pair{true, 9.0}));
     // A sheet edge one kerf away passes; closer fails, the entry point included.
     const Context sheet(*contours, 0.06, base::Box{-0.06, -1, 10, 10});
-    EXPECT_TRUE(leads::detail::_clear(Points{{0, 1}, {0, 1}}, a.poly, false, sheet, a).first);
+    EXPECT_TRUE(leads::detail::_clear(Points{{0, 1}, {0, 1}}, a.polygon(), false, sheet, a).first);
     const Context tight(*contours, 0.06, base::Box{-0.05, -1, 10, 10});
-    EXPECT_FALSE(leads::detail::_clear(Points{{-0.0, 1.5}, {0, 1}}, a.poly, false, tight, a).first);
+    EXPECT_FALSE(leads::detail::_clear(Points{{-0.0, 1.5}, {0, 1}}, a.polygon(), false, tight, a).first);
     EXPECT_EQ(Context(*contours, 0.0).kerf(), 0.06);
 }
 
@@ -83,9 +83,9 @@ TEST(LeadClear, IslandLeadsAreTestedAgainstRealSteel) {
     const auto contours = test::plate_hole_island();  // plate 0..10, hole 3..7, island 4..6
     const Context ctx(*contours, 0.072);
     const intake::Contour& island = (*contours)[2];
-    EXPECT_TRUE(leads::detail::_clear(Points{{5, 3.8}, {5, 4}}, island.poly, false, ctx, island).first);
-    EXPECT_FALSE(
-        leads::detail::_clear(Points{{5, 2.98}, {5, 4}}, island.poly, false, ctx, island).first);  // reaches the plate
+    EXPECT_TRUE(leads::detail::_clear(Points{{5, 3.8}, {5, 4}}, island.polygon(), false, ctx, island).first);
+    EXPECT_FALSE(leads::detail::_clear(Points{{5, 2.98}, {5, 4}}, island.polygon(), false, ctx, island)
+                     .first);  // reaches the plate
     const auto obstacles = ctx.obstacles_for(island);
     ASSERT_EQ(obstacles.size(), 1u);
     EXPECT_DOUBLE_EQ(obstacles[0].area(), 100.0 - 16.0);
@@ -123,10 +123,10 @@ TEST(LeadClear, OnlySteelTheKerfBurnsAwayWholeAndApartIsPassedOver) {
         const auto contours = test::ranked(rings);
         const intake::Contour& a = (*contours)[0];
         const Context ctx(*contours, 0.06, std::nullopt, c.bridges);
-        const leads::LeadTest kept(a.poly, false, ctx, a, true, leads::Obstacles::KeptSteel);
+        const leads::LeadTest kept(a.polygon(), false, ctx, a, true, leads::Obstacles::KeptSteel);
         EXPECT_EQ(kept(lead).first, c.passed);
         EXPECT_EQ(ctx.lost_near(a, {2, 0, 3, 2}), c.passed);
-        EXPECT_FALSE(leads::LeadTest(a.poly, false, ctx, a)(lead).first);
+        EXPECT_FALSE(leads::LeadTest(a.polygon(), false, ctx, a)(lead).first);
     }
 }
 
@@ -149,12 +149,12 @@ TEST(LeadClear, IndexedTestMatchesThePlainScan) {
             if (own.depth % 2) continue;
             const base::Pt entry = own.pts()[0];
             const Points lead{{entry.x + pos(rng) / 6 - 1, entry.y + pos(rng) / 6 - 1}, entry};
-            const auto [clear, gap] = leads::detail::_clear(lead, own.poly, false, ctx, own);
+            const auto [clear, gap] = leads::detail::_clear(lead, own.polygon(), false, ctx, own);
             // The scan: every other piece, distance first, then the band.
             const geos::Geometry line = geos::line_string(lead);
             const geos::Geometry band = geos::buffer(line, 0.03);
             const geos::Geometry pierce = geos::point(lead[0]);
-            bool want = geos::distance(geos::buffer(own.poly, -0.003), pierce) > 0.033;
+            bool want = geos::distance(geos::buffer(own.polygon(), -0.003), pierce) > 0.033;
             double want_gap = 9.0;
             for (const geos::GeomRef& o : ctx.obstacles_for(own)) {
                 const double d = geos::distance(o, line);

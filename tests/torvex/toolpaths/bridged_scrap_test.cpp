@@ -306,7 +306,7 @@ TEST(BridgedScrap, TheWindowsLeadOverrideLeadsEveryRing) {
     const check::Analysis job =
         test::job({rect_corners_ring(0, 0, 10, 10), circle_ring(MIDDLE, 2.5, 96), circle_ring(MIDDLE, 1.5, 96)});
     const intake::Contour& window = (*job.contours)[WINDOW];
-    const base::Pt centre = *geos::centroid(window.poly);
+    const base::Pt centre = *geos::centroid(window.polygon());
     std::vector<geos::Geometry> strips;
     strips.push_back(geos::box(4.9, 2.0, 5.1, 8.0));
     struct Override {

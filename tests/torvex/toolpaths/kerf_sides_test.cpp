@@ -43,8 +43,8 @@ TEST(KerfSides, CentrelinesOffsetIntoTheScrap) {
     EXPECT_NEAR(geos::polygon(grown[0].ring.coords()).area(), 10.072 * 10.072, 1e-9);  // mitred corners stay sharp
     const auto shrunk = detail::_offset_centerline((*contours)[1], 0.036);
     EXPECT_NEAR(geos::polygon(shrunk[0].ring.coords()).area(), 1.928 * 1.928, 1e-9);
-    EXPECT_EQ(detail::_offset_centerline(plate, 0.036, "on-line")[0].ring.coords(), plate.poly.exterior().coords());
-    EXPECT_EQ(detail::_offset_centerline(plate, 0.0)[0].ring.coords(), plate.poly.exterior().coords());
+    EXPECT_EQ(detail::_offset_centerline(plate, 0.036, "on-line")[0].ring.coords(), plate.ring());
+    EXPECT_EQ(detail::_offset_centerline(plate, 0.0)[0].ring.coords(), plate.ring());
     EXPECT_TRUE(detail::_offset_centerline((*contours)[2], 0.036).empty());  // smaller than the kerf
     // A dumbbell hole whose neck is narrower than the kerf: two rings.
     const test::Points dumbbell{{0, 0}, {1, 0}, {1, 0.45}, {2, 0.45}, {2, 0}, {3, 0},

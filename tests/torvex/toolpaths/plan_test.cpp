@@ -60,7 +60,7 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     auto contours = std::make_shared<std::vector<intake::Contour>>();
     for (const intake::Contour& c : *a.contours) {
         intake::Contour copy;
-        copy.id = c.id, copy.poly = c.poly.clone(), copy.area = c.area, copy.depth = c.depth;
+        copy.id = c.id, copy.set_polygon(c.polygon()), copy.area = c.area, copy.depth = c.depth;
         contours->push_back(std::move(copy));
     }
     (*contours)[3].layer = "Marker";  // annotation, though it starts with MARK
@@ -186,7 +186,7 @@ TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
     const geos::Geometry inner =
         geos::buffer(geos::difference(geos::box(0, 0, 7, 6), geos::polygon(window)), -0.001);
     const intake::Contour& hole = (*a.contours)[1];
-    const base::Pt centre = *geos::centroid(hole.poly);
+    const base::Pt centre = *geos::centroid(hole.polygon());
     ASSERT_GT(centre.y, 2.0);  // on the tongue
     for (const std::string mode : {"auto", "straight"}) {
         PlanOptions opt;

@@ -331,7 +331,7 @@ TEST_F(CutPlanTest, BridgesSpareEveryContourAndTheNotesCountThePlan) {
         for (const auto& c : *b.analysis->contours) {
             EXPECT_TRUE(cut.contains(c.id) || named.contains(c.id)) << "contour " << c.id;
             // Steel goes uncut only where the kerf burns it away (named above).
-            const bool burnt = geos::buffer(c.poly, -b.analysis->rules.kerf / 2).is_empty();
+            const bool burnt = geos::buffer(c.polygon(), -b.analysis->rules.kerf / 2).is_empty();
             EXPECT_TRUE(cut.contains(c.id) || c.depth % 2 != 0 || burnt) << "steel outline " << c.id << " lost";
             EXPECT_FALSE(std::any_of(b.plan.uncut.begin(), b.plan.uncut.end(),
                                      [&](const auto& u) { return u.contour_id == c.id && u.under_bridges; }))
@@ -421,7 +421,7 @@ TEST_F(CutPlanTest, UncutContoursAreNamed) {
         torvex::intake::Contour c;
         c.id = i;
         const double x = static_cast<double>(i);
-        c.poly = geos::box(x, 1, x + 0.02, 1.02);
+        c.set_polygon(geos::box(x, 1, x + 0.02, 1.02));
         contours->push_back(std::move(c));
     }
     analysis.contours = contours;
