@@ -135,18 +135,19 @@ bool spike_of_another(const std::vector<geos::Geometry>& pockets, std::size_t k)
 }  // namespace
 
 geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side,
-                                    const geos::GeomRef& others) {
+                                    const geos::GeomRef& others, double held_apart) {
     const double offset = signed_offset(contour, half, side);
     if (offset == 0.0) return contour.poly.clone();
     if (offset < 0.0) return zorncad::geom::kerf_inset(contour.poly, half);
     geos::Geometry mitred = geos::buffer(contour.poly, offset, check::KERF_OFFSET_STYLE);
     try {
-        const bool reaches = !others.is_null() && !others.is_empty() && geos::distance(mitred, others) < half;
+        const double held = half + held_apart;
+        const bool reaches = !others.is_null() && !others.is_empty() && geos::distance(mitred, others) < held;
         if (!reaches && !has_holes(mitred)) return mitred;
         const geos::Geometry rounded = geos::buffer(contour.poly, offset);
         if (!reaches) return open_mitre_pockets(mitred.clone(), rounded);
         const geos::Geometry trimmed =
-            geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, half)));
+            geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, held)));
         // The end of a tip that runs on past the steel it passes is no torch line.
         std::vector<geos::Geometry> kept;
         for (const geos::GeomRef& piece : check::detail::_polys(trimmed))

@@ -13,6 +13,7 @@
 #include "base/numbers.h"
 #include "geom/regions/kerf_inset.h"
 #include "geos/build.h"
+#include "geos/error.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "torvex/check/steel.h"
@@ -60,14 +61,19 @@ std::vector<geos::Geometry> island_regions(const std::vector<const intake::Conto
     for (std::size_t i = 0; i < islands.size(); ++i) {
         const base::Box& b = boxes[i];
         const base::Box near{b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach};
-        std::vector<geos::Geometry> beside;
-        for (std::size_t j = 0; j < islands.size(); ++j)
-            if (j != i && base::boxes_meet(boxes[j], near) && !geos::intersects(islands[j]->poly, islands[i]->poly))
-                beside.push_back(islands[j]->poly.clone());
-        const geos::Geometry others =
-            beside.empty() ? geos::Geometry() : geos::buffer(geos::unary_union(std::move(beside)), HELD_APART);
+        geos::Geometry others;
+        try {
+            std::vector<geos::Geometry> beside;
+            for (std::size_t j = 0; j < islands.size(); ++j)
+                if (j != i && base::boxes_meet(boxes[j], near) &&
+                    !geos::intersects(islands[j]->poly, islands[i]->poly))
+                    beside.push_back(islands[j]->poly.clone());
+            if (!beside.empty()) others = geos::unary_union(std::move(beside));
+        } catch (const geos::GeosError&) {
+            others = {};  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
+        }
         regions.push_back(
-            detail::_kerf_region(*islands[i], half, detail::_resolve_side(*islands[i]).second, others));
+            detail::_kerf_region(*islands[i], half, detail::_resolve_side(*islands[i]).second, others, HELD_APART));
     }
     return regions;
 }
