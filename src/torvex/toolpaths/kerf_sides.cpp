@@ -155,18 +155,19 @@ bool spike_of_another(const std::vector<geos::Geometry>& pockets, std::size_t k)
 }  // namespace
 
 geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side,
-                                    const geos::GeomRef& others) {
+                                    const geos::GeomRef& others, double held_apart) {
     const double offset = signed_offset(contour, half, side);
     if (offset == 0.0) return contour.polygon();
     if (offset < 0.0) return zorncad::geom::kerf_inset(contour.polygon(), half);
     geos::Geometry mitred = geos::buffer(contour.polygon(), offset, check::KERF_OFFSET_STYLE);
     try {
-        const bool reaches = !others.is_null() && !others.is_empty() && geos::distance(mitred, others) < half;
+        const double held = half + held_apart;
+        const bool reaches = !others.is_null() && !others.is_empty() && geos::distance(mitred, others) < held;
         if (!reaches && !has_holes(mitred)) return mitred;
         const geos::Geometry rounded = geos::buffer(contour.polygon(), offset);
         if (!reaches) return open_mitre_pockets(mitred.clone(), rounded);
         geos::Geometry trimmed =
-            geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, half)));
+            geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, held)));
         // The end of a tip that runs on past the steel it passes is no torch line.
         return open_mitre_pockets(holding_rounded(std::move(trimmed), rounded), rounded);
     } catch (const geos::GeosError&) {

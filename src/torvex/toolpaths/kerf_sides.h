@@ -39,9 +39,10 @@ struct Centerline {
 // of a grown polygon stands up to a kerf off the drawn corner, so its kerf
 // reaches a kerf and a half: where that would eat into `others` (other
 // steel near the contour; null for none), the corner is trimmed to keep
-// half a kerf off it, and is never cut back inside the rounded offset.
+// half a kerf and `held_apart` inches more off it, and is never cut back
+// inside the rounded offset.
 geos::Geometry _kerf_region(const intake::Contour& contour, double half, const std::string& side = "",
-                            const geos::GeomRef& others = {});
+                            const geos::GeomRef& others = {}, double held_apart = 0.0);
 
 // The area _kerf_region gives the torch centre, with round corners and its
 // edge `grown` inches farther out (a negative `grown`: in).

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +14,7 @@
 #include "geom/regions/joined_islands.h"
 #include "geom/regions/kerf_inset.h"
 #include "geos/build.h"
+#include "geos/error.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "torvex/check/steel.h"
@@ -38,6 +42,113 @@ constexpr double CENTRE_TOLERANCE = 0.001;
 // Inches: half the width of scrap too thin to hold anything, what buffers'
 // chords leave along an edge.
 constexpr double EDGE_HAIR = 0.001;
+
+// Inches: how much farther than half a kerf an island's mitred corner is
+// held off the steel of another island. Held off by half a kerf exactly, the
+// corner meets that island's kerf line, the union of the two closes over the
+// stretch they share, and no ring cuts it: a bump of scrap stays on the
+// island there. A hair between keeps the stretch on the ring, cut out and back.
+constexpr double HELD_APART = 1e-5;
+
+// The torch's area of each island on its own kerf side, each mitred corner
+// that would bring its kerf into another island held off it, as the corners
+// of contours cut whole are; islands touching or crossing it are eaten by
+// its kerf anyway.
+std::vector<geos::Geometry> island_regions(const std::vector<const intake::Contour*>& islands, double half) {
+    const double reach = detail::MITRE_KERF_REACH * half;
+    std::vector<base::Box> boxes;
+    for (const intake::Contour* island : islands) boxes.push_back(island->bounds());
+    std::vector<geos::Geometry> regions;
+    for (std::size_t i = 0; i < islands.size(); ++i) {
+        const base::Box& b = boxes[i];
+        const base::Box near{b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach};
+        geos::Geometry others;
+        try {
+            const geos::Geometry island = islands[i]->polygon();
+            std::vector<geos::Geometry> beside;
+            for (std::size_t j = 0; j < islands.size(); ++j) {
+                if (j == i || !base::boxes_meet(boxes[j], near)) continue;
+                geos::Geometry other = islands[j]->polygon();
+                if (!geos::intersects(other, island)) beside.push_back(std::move(other));
+            }
+            if (!beside.empty()) others = geos::unary_union(std::move(beside));
+        } catch (const geos::GeosError&) {
+            others = {};  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
+        }
+        regions.push_back(
+            detail::_kerf_region(*islands[i], half, detail::_resolve_side(*islands[i]).second, others, HELD_APART));
+    }
+    return regions;
+}
+
+// The order in which `n` rings are cut, given pairs (first, second) of
+// rings one must be cut before the other: the given order wherever none
+// must go first, a loop broken at the first ring left.
+std::vector<int> order_before(int n, const std::vector<std::pair<int, int>>& before) {
+    std::vector<int> waiting(n, 0);
+    for (const auto& pair : before) ++waiting[pair.second];
+    std::vector<char> taken(n, 0);
+    std::vector<int> order;
+    while (static_cast<int>(order.size()) < n) {
+        int next = -1;
+        for (int k = 0; k < n && next < 0; ++k)
+            if (!taken[k] && waiting[k] == 0) next = k;
+        for (int k = 0; k < n && next < 0; ++k)
+            if (!taken[k]) next = k;
+        taken[next] = 1;
+        order.push_back(next);
+        for (const auto& pair : before)
+            if (pair.first == next) --waiting[pair.second];
+    }
+    return order;
+}
+
+// The piece's holes in the order their rings are cut. Where an island's
+// mitred corner is held off another island, the two rings run side by side
+// a hair apart along that island's kerf line, the corner's ring with the
+// island's edge on its left, where the torch leaves its bevel: it goes after
+// the ring round the island whose steel lies nearer the stretch, and so runs
+// in a kerf already cut.
+std::vector<int> holes_in_cut_order(const geos::GeomRef& piece, const std::vector<const intake::Contour*>& islands) {
+    constexpr double SIDE_BY_SIDE = 3 * HELD_APART;
+    const int n = piece.num_holes();
+    std::vector<base::Box> boxes;
+    for (int k = 0; k < n; ++k) boxes.push_back(piece.hole(k).bounds());
+    // Indexed edges of the rings asked about, as a large ring meets many.
+    std::vector<std::optional<geos::PreparedGeometry>> rings(static_cast<std::size_t>(n));
+    const auto ring = [&](int k) -> const geos::PreparedGeometry& {
+        if (!rings[k]) rings[k].emplace(piece.hole(k).clone());
+        return *rings[k];
+    };
+    // How far from p the nearest island standing in hole k lies.
+    const auto island_in_hole_from = [&](int k, Pt p) {
+        const geos::Geometry hole = geos::polygon(piece.hole(k).clone(), {});
+        const geos::Geometry at = geos::point(p);
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const intake::Contour* island : islands)
+            if (base::boxes_meet(island->bounds(), boxes[k])) {
+                const geos::Geometry steel = island->polygon();
+                if (geos::intersects(steel, hole)) nearest = std::min(nearest, geos::distance(steel, at));
+            }
+        return nearest;
+    };
+    std::vector<std::pair<int, int>> before;
+    for (int a = 0; a < n; ++a) {
+        const base::Box& b = boxes[a];
+        const base::Box near{b.x0 - SIDE_BY_SIDE, b.y0 - SIDE_BY_SIDE, b.x1 + SIDE_BY_SIDE, b.y1 + SIDE_BY_SIDE};
+        for (int other = a + 1; other < n; ++other) {
+            if (!base::boxes_meet(boxes[other], near) || !ring(a).closer_than(ring(other).geometry(), SIDE_BY_SIDE))
+                continue;
+            const std::optional<std::pair<Pt, Pt>> at = ring(a).nearest_points(ring(other).geometry());
+            if (!at) continue;
+            const double from_a = island_in_hole_from(a, at->first);
+            const double from_other = island_in_hole_from(other, at->second);
+            if (std::abs(from_a - from_other) < HELD_APART) continue;  // two kerf lines that just meet
+            before.push_back(from_a < from_other ? std::pair(a, other) : std::pair(other, a));
+        }
+    }
+    return order_before(n, before);
+}
 
 // The ring's points with its polygon on the left of travel.
 Points polygon_on_left(const geos::GeomRef& ring, bool outer) {
@@ -201,12 +312,7 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
                                        const std::vector<const intake::Contour*>& islands, double half,
                                        const geos::GeomRef& footprint, const geos::PreparedGeometry& strips) {
     geos::Geometry scrap = detail::_kerf_region(window, half, detail::_resolve_side(window).second);
-    if (!islands.empty()) {
-        std::vector<geos::Geometry> steel;
-        for (const intake::Contour* island : islands)
-            steel.push_back(detail::_kerf_region(*island, half, detail::_resolve_side(*island).second));
-        scrap = geos::difference(scrap, geos::unary_union(std::move(steel)));
-    }
+    if (!islands.empty()) scrap = geos::difference(scrap, geos::unary_union(island_regions(islands, half)));
     // A strip may reach into the window only where its scrap is too narrow
     // for the torch (an island nearly touching the window under it): the
     // rings still cut the rest free, clear of the strip.
@@ -252,7 +358,7 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
         if (piece.area() < CRUMB_AREA) continue;
         // Steel standing in the piece drops with its own ring before the
         // piece around it, as holes go before the outline that holds them.
-        for (int i = 0; i < piece.num_holes(); ++i)
+        for (const int i : holes_in_cut_order(piece, islands))
             if (geos::polygon(piece.hole(i).coords()).area() >= CRUMB_AREA) add(piece.hole(i), piece, false);
         add(piece.exterior(), piece, true);
         cut.push_back(piece.clone());

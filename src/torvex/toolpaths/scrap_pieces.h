@@ -49,7 +49,8 @@ struct WindowScrap {
 
 // The rings that cut the scrap of `window` (a contour bounding a void) free:
 // the torch's area of the window less that of each of `islands` (the steel
-// contours right inside it that are cut), each on its own kerf side, less
+// contours right inside it that are cut), each on its own kerf side with its
+// mitred corners held off the other islands, less
 // `footprint` (where the torch centre keeps off the strips: the strips grown
 // by half a kerf, kept inside the outer outlines). Nothing when no strip
 // reaches into the window, or the torch has no room in a window without

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,74 @@ TEST(BridgedScrap, ASlotAHairWiderThanTheKerfIsCutInOnePass) {
               1);
     const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), joined(drawn));
     EXPECT_TRUE(geos::buffer(geos::intersection(kerf_bands(plan), steel), -2e-3).is_empty()) << "a cut eats into steel";
+}
+
+// An island's sharp tip 0.09 in from another island's edge: its mitred
+// corner reaches past that island's kerf line, which the ring round both
+// would not cut there, leaving a bump of scrap on the edge. Held half a kerf
+// off, the corner's ring runs beside the kerf line, and after the island's
+// own ring, which cuts it with the island on the torch's right (its square
+// side): the tip tied to the plate is cut on the outer ring of the scrap,
+// tied to a third island on a ring round both. Read back from the G-code,
+// the kerf frees the island as drawn.
+TEST(BridgedScrap, AKerfLineANeighboursMitreMeetsIsCutAllAlong) {
+    struct Case {
+        std::string name;
+        std::vector<test::Points> rings;  // the plate, the window, the island, then the tip's
+        base::Box strip;
+        double kerf_line_y;  // of the island's edge facing the tip
+        double way;          // along it with the island on the right: +1 left to right, -1 back
+    };
+    const test::Points plate = rect_corners_ring(0, 0, 10, 10), window = rect_corners_ring(2, 2, 8, 8);
+    const std::vector<Case> cases{
+        {"a tip tied to the plate",
+         {plate, window, rect_corners_ring(3, 3, 7, 4.5), {{5, 4.59}, {5.3, 5.5}, {4.7, 5.5}, {5, 4.59}}},
+         {4.95, 5.0, 5.05, 8.5},
+         4.5 + KERF / 2,
+         1},
+        {"a tip tied to another island",
+         {plate, window, rect_corners_ring(3, 5.5, 7, 7), {{5, 5.41}, {4.7, 4.5}, {5.3, 4.5}, {5, 5.41}},
+          rect_corners_ring(3, 3, 7, 4)},
+         {4.95, 3.5, 5.05, 5.0},
+         5.5 - KERF / 2,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<geos::Geometry> drawn;
+        drawn.push_back(geos::box(c.strip.x0, c.strip.y0, c.strip.x1, c.strip.y1));
+        PlanOptions opt;
+        opt.bridges = &drawn;
+        opt.leads = leads::LeadSettings{};
+        const zorncad::test_support::Interpreted run =
+            zorncad::test_support::interpret(gcode::plan_to_gcode(plan_toolpaths(test::job(c.rings), opt)));
+
+        std::vector<geos::Geometry> bands;
+        for (const zorncad::test_support::Cut& cut : run.cuts)
+            bands.push_back(geos::buffer(geos::line_string(cut.polyline()), KERF / 2.0));
+        const geos::Geometry freed = geos::difference(geos::box(-1, -1, 11, 11), joined(bands));
+        const geos::Geometry island = geos::polygon(c.rings[2]);
+        int pieces_with_island = 0;
+        for (const geos::GeomRef& piece : check::detail::_polys(freed)) {
+            if (!geos::intersects(piece, island)) continue;
+            ++pieces_with_island;
+            // The file rounds each coordinate to 0.0001.
+            EXPECT_LT(geos::difference(piece, geos::buffer(island, 5e-4)).area(), 1e-8) << "scrap left on the island";
+        }
+        EXPECT_EQ(pieces_with_island, 1);
+
+        std::vector<double> ways;  // of the cuts along the kerf line where the tip faces it, in order
+        for (const zorncad::test_support::Cut& cut : run.cuts) {
+            const std::vector<base::Pt> pts = cut.polyline();
+            for (std::size_t i = 1; i < pts.size(); ++i) {
+                const base::Pt a = pts[i - 1], b = pts[i];
+                const bool along = std::abs(a.y - c.kerf_line_y) < 5e-4 && std::abs(b.y - c.kerf_line_y) < 5e-4;
+                if (along && std::min(a.x, b.x) < 4.99 && std::max(a.x, b.x) > 5.01) ways.push_back(b.x > a.x ? 1 : -1);
+            }
+        }
+        ASSERT_FALSE(ways.empty()) << "no cut along the island's kerf line by the tip";
+        EXPECT_EQ(ways.front(), c.way) << "the first cut along it has the island on its left";
+    }
 }
 
 }  // namespace

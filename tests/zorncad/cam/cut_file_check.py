@@ -677,13 +677,16 @@ class Job:
         self.kerf_cuts = [r for r in self.cuts if r.role != "ON_LINE"]
         self.lost_places = [Point(float(x), float(y)) for n in self.notes if "lost" in n for x, y in PLACE.findall(n)]
         # Past the places it names, a note may only count losses: no more are excused than counted.
-        self.lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(r"\(lost\) at .* and (\d+) more", n))
+        # The plan's note of the contours it gives no cut counts those past its places so too.
+        self.lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(
+            r"(?:\(lost\)|get no cut, [^:]* - lost:) at .* and (\d+) more", n))
         # Of those, the islands and parts narrower than the kerf: whole pieces of
         # steel. Closed shapes too small to cut may be steel too (drawn in the
-        # scrap) or holes (drawn in a part): their count says not which.
+        # scrap) or holes (drawn in a part), and so may contours narrower than
+        # the kerf given no cut: their count says not which.
         self.steel_lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(
-            r"more (?:ISLAND|LOST_PART|TOO_SMALL) finding\(s\) like those above, \d+ of them too narrow to cut at all "
-            r"\(lost\) at .* and (\d+) more", n))
+            r"(?:more (?:ISLAND|LOST_PART|TOO_SMALL) finding\(s\) like those above, \d+ of them too narrow to cut at all "
+            r"\(lost\)|get no cut, narrower than the kerf - lost:) at .* and (\d+) more", n))
         # And the webs: steel narrower than the kerf joined to wider steel.
         self.webs_lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(
             r"more LOST_WEB finding\(s\) like those above, \d+ of them too narrow to cut at all "
