@@ -64,7 +64,7 @@ private:
         const double a0 = std::atan2(from.y - c.y, from.x - c.x);
         const double a1 = std::atan2(m.end.y - c.y, m.end.x - c.x);
         constexpr double tau = 2 * std::numbers::pi;
-        const auto turn = [tau](double a) { return a - tau * std::floor(a / tau); };
+        const auto turn = [](double a) { return a - tau * std::floor(a / tau); };
         double sweep = m.rotation > 0 ? turn(a1 - a0) : -turn(a0 - a1);
         if (std::abs(sweep) < 1e-12) sweep = m.rotation > 0 ? tau : -tau;
         sweep += (m.rotation > 0 ? tau : -tau) * (std::abs(m.rotation) - 1);
