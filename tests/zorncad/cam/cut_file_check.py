@@ -345,20 +345,27 @@ def bounds_nothing(poly):
     return poly.area <= 0 or 2 * poly.area / poly.length <= JOIN / 100
 
 
+def as_wide_as_join(poly):
+    """Whether the shape is somewhere as wide as JOIN: where an outline runs
+    back beside itself closer than ends join, its two sides are one line,
+    however long."""
+    return poly.area > JOIN ** 2 and not poly.buffer(-JOIN / 2).is_empty
+
+
 def areas_of(pts):
     """The areas a ring bounds: itself, or when it crosses itself the pieces its
     crossings split it into that lie an odd number of times inside it (the
     slivers of no area that splitting leaves along doubled-back lines aside,
-    as pieces and as holes in them, and the pieces nowhere as wide as JOIN:
-    where the outline runs back beside itself closer than ends join, its two
-    sides are one line, however long)."""
+    and the pieces nowhere as wide as JOIN, as pieces and as holes in them:
+    a loop where two curves cross at a shallow angle is such a hole, and
+    chords a hair coarser than these move the crossing along the curves
+    until the loop is gone)."""
     poly = Polygon(pts)
     if poly.is_valid:
         return [] if bounds_nothing(poly) else [poly]
     fixed = make_valid(poly)
-    return [Polygon(g.exterior, [r for r in g.interiors if not bounds_nothing(Polygon(r))])
-            for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part)
-            if g.area > JOIN ** 2 and not g.buffer(-JOIN / 2).is_empty]
+    return [Polygon(g.exterior, [r for r in g.interiors if not bounds_nothing(h := Polygon(r)) and as_wide_as_join(h)])
+            for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part) if as_wide_as_join(g)]
 
 
 def overlapping(boxes, pad=0.0):
