@@ -51,13 +51,6 @@ bool cut_on_line_or_outside(const intake::Contour& hole) {
     return hole.kerf_override == "on-line" || hole.kerf_override == "outside";
 }
 
-// Whether the torch still runs round a hole: cut on its line or outside, it
-// burns out even a hole narrower than the kerf; cut inside, it runs round one
-// whose outline keeps a torch line half a kerf in, as the plan offsets it
-// (islands standing in the hole may leave the space between narrower).
-bool torch_runs_round(const intake::Contour& hole, double kerf) {
-    return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.polygon(), kerf);
-}
 
 // Whether scrap of a hole narrower than the kerf stays joined to the steel:
 // bridge strips reach into the hole and islands stand in it, and the torch
@@ -469,6 +462,10 @@ zorncad::geom::Opened open_body(const geos::GeomRef& body, double r, double kerf
 }
 
 }  // namespace
+
+bool torch_runs_round(const intake::Contour& hole, double kerf) {
+    return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.polygon(), kerf);
+}
 
 void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double kerf, double floor,
                          const ContourTree& contours, std::vector<intake::Finding>& findings) {

@@ -26,6 +26,12 @@ inline constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it wi
 // Whether the kerf burns a piece of steel away whole (the drawing asks the same).
 using zorncad::geom::burnt_by_kerf;
 
+// Whether the torch still runs round a hole: cut on its line or outside, it
+// burns out even a hole narrower than the kerf; cut inside, it runs round one
+// whose outline keeps a torch line half a kerf in, as the plan offsets it
+// (islands standing in the hole may leave the space between narrower).
+bool torch_runs_round(const intake::Contour& hole, double kerf);
+
 namespace detail {
 
 // One piece of steel (a part), named `label` in messages: "THIN_PART" when

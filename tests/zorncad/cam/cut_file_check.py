@@ -50,6 +50,7 @@ JOIN = 0.00501  # ends this close meet, as the engine joins them
 ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flattened curves)
 CHORD = 0.002  # how far a chord of the engine's may lie inside the curve it stands for (its flattening)
 SAGITTA = 0.0005  # how far this checker's own chords lie inside a curve
+LOST_BOX_SLACK = 0.015  # how far past a lost box a note gives the region it names may reach
 
 
 # Fills, texts, points and the frames of pictures and views: nothing a torch follows.
@@ -665,6 +666,7 @@ class Job:
         self.steel_prepared = self.bridge_zone = self.kept = self.crossed_at = None  # made when first asked for
         self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.island_gaps = self.gaps_cleared = None
+        self.thin = None  # the steel narrower than the kerf, made when first asked for
         self.uncut_holes = collections.defaultdict(list)  # by depth, the holes no cut need free
         self.edges = None  # the drawn outlines and the bridges' edges by their boxes, made when first asked for
         self.holes_by_box = None  # the holes in order of their boxes' left sides, made when first asked for
@@ -701,9 +703,13 @@ class Job:
         self.counted_steel = []  # steel narrower than the kerf left uncut, excused by a note's count alone
         self.named_frames = []  # outlines of steel narrower than the kerf named lost by a place their frame holds
         self.burnt_uncut = None  # of such steel no note places, what the cuts leave uncut, made when first asked for
-        # What a note says is lost, by its box: notes give sizes and centres to 0.01.
-        self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
-                               float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
+        # What a note says is lost, by its box: notes give sizes and centres to
+        # 0.01, which leaves each edge 0.0075 off. Where a web narrows into the
+        # steel it joins, its end moves along it far more than two openings of
+        # it (the engine's chords and this checker's) differ across it: each
+        # edge gets 0.015.
+        self.lost_boxes = [box(float(x) - float(w) / 2 - LOST_BOX_SLACK, float(y) - float(h) / 2 - LOST_BOX_SLACK,
+                               float(x) + float(w) / 2 + LOST_BOX_SLACK, float(y) + float(h) / 2 + LOST_BOX_SLACK)
                            for n in self.notes if "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
         # The same by their corners, and the places with theirs: to pass over the far ones fast.
         self.lost_box_bounds = [b.bounds for b in self.lost_boxes]
@@ -751,14 +757,20 @@ class Job:
         if self.kept is None:
             self.kept = self.steel
             if self.lost_places or self.lost_boxes or self.counted_steel:
-                half = self.kerf / 2
-                thin = self.steel.difference(self.steel.buffer(-half).buffer(half))
                 counted = [p.buffer(0.002) for p in self.counted_steel + self.named_frames]
-                lost = [g for g in polygons(thin) if self.named_lost(g) or any(p.contains(g) for p in counted)]
+                lost = [g for g in self.thin_steel().shapes if self.named_lost(g) or any(p.contains(g) for p in counted)]
                 if lost:
-                    gone = unary_union(lost).buffer(half)
+                    gone = unary_union(lost).buffer(self.kerf / 2)
                     self.kept = unary_union([self.steel.difference(gone)] + self.bridges)
         return self.kept
+
+    def thin_steel(self):
+        """The pieces of steel narrower than the kerf (what an opening by half
+        a kerf takes off it), by their boxes, made when first asked for."""
+        if self.thin is None:
+            half = self.kerf / 2
+            self.thin = BoxIndex(polygons(self.steel.difference(self.steel.buffer(-half).buffer(half))))
+        return self.thin
 
     def bridge_reach(self):
         """Where a bridge stands in the way of a kerf line: its strip, half a kerf and a hair round."""
@@ -826,8 +838,9 @@ class Job:
     def boxed_lost(self, area):
         """Whether a note calls lost a box that holds `area` and is no larger than its own box."""
         x0, y0, x1, y1 = area.bounds
+        grown = 2 * LOST_BOX_SLACK + 0.02  # the note's box, grown, may be 0.02 larger than the area's
         return any(b[0] <= x0 and b[1] <= y0 and x1 <= b[2] and y1 <= b[3]
-                   and (b[2] - b[0]) * (b[3] - b[1]) <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04)
+                   and (b[2] - b[0]) * (b[3] - b[1]) <= (x1 - x0 + grown) * (y1 - y0 + grown)
                    for b in self.lost_box_bounds)
 
     def told_lost(self, area):
@@ -1066,7 +1079,7 @@ class Job:
         # round a hole is named by a place its outline holds, which may lie
         # in the hole: all its steel is lost, kept by no cut either.
         if c["depth"] % 2 == 0 and self.steel_burnt(c):
-            if self.named_lost(poly):
+            if self.named_lost(poly) or self.named_as_web(c):
                 if self.holes_in(c):
                     self.named_frames.append(poly)
                 return
@@ -1169,16 +1182,30 @@ class Job:
         self.counted_steel.append(c["poly"])
         return True
 
+    def meets_its_wall(self, c):
+        """Whether a steel contour's outline meets the wall of the hole it stands in."""
+        x0, y0, x1, y1 = c["poly"].bounds
+        return c["depth"] > 0 and any(
+            h["depth"] == c["depth"] - 1 and h["box"][0] <= x1 and x0 <= h["box"][2] and h["box"][1] <= y1
+            and y0 <= h["box"][3] and prepared_outline(h).intersects(c["outline"]) for h in self.contours)
+
+    def named_as_web(self, c):
+        """Whether a note names lost the web an island is part of: one whose
+        outline meets its hole's wall is one piece of steel with the wall, so
+        the notes name its steel with the thin steel it joins, by that
+        region's size and place, not by its own."""
+        if not self.meets_its_wall(c):
+            return False
+        own = c["poly"].difference(unary_union(self.holes_in(c)))
+        return any(g.intersection(own).area > 0.5 * own.area and self.named_lost(g)
+                   for g in self.thin_steel().meeting(own.bounds))
+
     def counted_web(self, c):
         """Whether a note's count of webs lost past the places it names covers
         the island, taking one from the count: an island whose outline meets
         its hole's wall is one piece of steel with the wall, a web of it, and
         its kerf line along the wall runs in that steel, where no cut belongs."""
-        if c["depth"] % 2 == 1 or c["depth"] == 0 or min(self.webs_lost_unplaced, self.lost_unplaced) == 0:
-            return False
-        x0, y0, x1, y1 = c["poly"].bounds
-        if not any(h["depth"] == c["depth"] - 1 and h["box"][0] <= x1 and x0 <= h["box"][2] and h["box"][1] <= y1
-                   and y0 <= h["box"][3] and prepared_outline(h).intersects(c["outline"]) for h in self.contours):
+        if c["depth"] % 2 == 1 or min(self.webs_lost_unplaced, self.lost_unplaced) == 0 or not self.meets_its_wall(c):
             return False
         self.webs_lost_unplaced -= 1
         self.lost_unplaced -= 1
