@@ -497,13 +497,11 @@ void add_parts_safe(Analysis& a, const ContourTree& tree, base::Progress* progre
     }
 }
 
-// The steel, its pieces and the contours leave the analysis (and the memory
-// with them, the list of contours when nothing else holds it).
+// The steel and its pieces leave the analysis, and the memory with them.
 void let_go_of_steel(Analysis& a) {
     a.parts = std::vector<geos::GeomRef>();
     a.islands = std::vector<Island>();
     a.material = geos::Geometry();
-    a.contours = std::make_shared<const std::vector<Contour>>();
 }
 
 // analyze, and analyze_told when `last_look` is given.
@@ -578,23 +576,28 @@ Analysis analyze_letting_go(ContourList contours, std::vector<intake::OpenPath> 
     // never holds itself twice while it moves.
     std::vector<Finding> last;
     detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, last, progress);
-    detail::_check_set_sides(cs, rules.kerf, last);
-    detail::Meetings meetings = detail::_meetings(cs, progress);
-    std::vector<Finding> noted;
-    check_contour_notes(cs, noted);
     (*a.stats)["parts"] = a.parts.size();
     (*a.stats)["islands"] = a.islands.size();
-    // Nothing found, and nothing left to find (every open path is a finding):
-    // each part is named safe, which a caller of the told findings alone is not told.
+    // A caller of the told findings has had its look at the steel once the
+    // parts' gaps are known: the steel goes before the contours' own checks,
+    // whose meetings on a drawing of many crossings would be held beside it.
     const bool told_only = last_look != nullptr;
-    if (!told_only && a.findings.empty() && a.open_paths.empty() && noted.empty() && meetings.count == 0 &&
-        last.empty())
-        add_parts_safe(a, tree, progress);
     if (told_only) {
         (*last_look)(a);
         contour_tree.reset();
         let_go_of_steel(a);
     }
+    detail::_check_set_sides(cs, rules.kerf, last);
+    detail::Meetings meetings = detail::_meetings(cs, progress);
+    std::vector<Finding> noted;
+    check_contour_notes(cs, noted);
+    // Nothing found, and nothing left to find (every open path is a finding):
+    // each part is named safe, which a caller of the told findings alone is not told.
+    if (!told_only && a.findings.empty() && a.open_paths.empty() && noted.empty() && meetings.count == 0 &&
+        last.empty())
+        add_parts_safe(a, tree, progress);
+    // The contours go too once their checks are done (the list with them when nothing else holds it).
+    if (told_only) a.contours = std::make_shared<const std::vector<Contour>>();
     const PathSlots path_slots = finding_slots(a.open_paths, told_only);
     a.findings.reserve(a.findings.size() + path_slots.used + noted.size() + meetings.count + last.size());
     // What the gaps' and the meetings' threads freed goes back before the
