@@ -667,6 +667,7 @@ class Job:
         self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.island_gaps = self.gaps_cleared = None
         self.thin = None  # the steel narrower than the kerf, made when first asked for
+        self.open_lines = None  # the open lines on cutting layers, made when first asked for
         self.uncut_holes = collections.defaultdict(list)  # by depth, the holes no cut need free
         self.edges = None  # the drawn outlines and the bridges' edges by their boxes, made when first asked for
         self.holes_by_box = None  # the holes in order of their boxes' left sides, made when first asked for
@@ -1555,7 +1556,21 @@ class Job:
                 continue
             lines.append(edge.buffer(band))
             lines.append(edge.buffer(self.kerf / 2 + band).difference(edge.buffer(self.kerf / 2 - band)))
+        # An open line is cut on its line alone: where it runs along this
+        # contour's kerf line, its cut is its own, not this contour's.
+        for stroke in self.open_cut_lines().meeting((px0 - self.kerf, py0 - self.kerf, px1 + self.kerf, py1 + self.kerf)):
+            if stroke.distance(outline) >= self.kerf:
+                continue
+            edge = within_box(stroke, wide_clip)
+            if not edge.is_empty:
+                lines.append(edge.buffer(band))
         return unary_union(lines) if lines else Polygon()
+
+    def open_cut_lines(self):
+        """The drawing's open lines on cutting layers, found by their boxes."""
+        if self.open_lines is None:
+            self.open_lines = BoxIndex([LineString(pts) for pts, layer in self.open if self.layer_class(layer) == "cut"])
+        return self.open_lines
 
     def told_crossing(self, poly):
         """Whether the contour is one the notes say touches or crosses another:

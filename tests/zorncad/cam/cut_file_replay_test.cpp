@@ -310,6 +310,12 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         // Too small to bridge, it falls out, and its kerf eats into the window's edge.
         {"speck_of_an_island_closer_to_its_window_than_the_kerf",
          {rect_size(0, 0, 4, 4), rect_size(1, 1, 2, 2), rect_size(1.03, 1.5, 0.1, 0.2)}},
+        // A strip across a window leaves two slots narrower than the kerf,
+        // named lost; strokes cut on their lines run along the window's kerf
+        // line, above and below it, and are no cut of the window's.
+        {"window_parted_into_slots_beside_strokes",
+         {rect_size(0, 0, 4, 3), rect_size(1, 1, 0.31, 0.16), rect_size(1, 1.0375, 0.31, 0.075),
+          line({{0.9, 1.19}, {1.4, 1.19}}, "0"), line({{0.9, 0.97}, {1.4, 0.97}}, "0")}},
     };
     std::string argv = "['check'";
     for (const Job& job : jobs) argv += ", '" + write_job(job.name, job.ents, job.layers, job.drawing) + "'";
