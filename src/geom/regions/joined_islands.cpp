@@ -4,11 +4,20 @@
 
 #include "geom/regions/loose_loops.h"
 #include "geos/ops.h"
+#include "geos/prepared.h"
 
 namespace zorncad::geom {
 
+bool touches_rim(const geos::GeomRef& hole, const std::vector<geos::Geometry>& islands) {
+    if (islands.empty() || hole.is_null() || hole.is_empty()) return false;
+    const geos::PreparedGeometry rim(hole.exterior().clone());
+    return std::any_of(islands.begin(), islands.end(),
+                       [&](const geos::Geometry& island) { return rim.intersects(island); });
+}
+
 bool joined_closer_than_kerf(const geos::GeomRef& hole, const std::vector<geos::Geometry>& islands, double kerf) {
     if (islands.empty() || hole.is_null() || hole.is_empty()) return false;
+    if (!touches_rim(hole, islands)) return false;
     const geos::Geometry rim = hole.exterior().clone();
     const geos::Geometry reach = geos::buffer(hole, LOOSE_JOIN_TOL);
     if (std::none_of(islands.begin(), islands.end(), [&](const geos::Geometry& island) {

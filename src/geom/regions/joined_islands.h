@@ -15,6 +15,12 @@
 
 namespace zorncad::geom {
 
+// Whether one of `islands` touches or crosses the outline of `hole`: the
+// first thing joined_closer_than_kerf asks, and a cheap one, so that a hole
+// whose islands all stand clear of it is passed over before any island is
+// measured.
+bool touches_rim(const geos::GeomRef& hole, const std::vector<geos::Geometry>& islands);
+
 // Whether one of `islands` (the steel outlines right inside `hole` that get a
 // cut of their own, none the kerf burns away) touches the hole's outline, or
 // crosses it by a hair, and no point of the hole less the islands lies half a

@@ -211,8 +211,8 @@ using PartCheck = std::function<void(const ContourTree&, std::size_t, std::vecto
 // read is asked for, and the index made, when this is made.
 class VoidCheck {
 public:
-    VoidCheck(const Pieces& s, const rules::CutRules& rules, const geos::Geometry& strips)
-        : s_(s), rules_(rules), strips_(strips) {
+    VoidCheck(const Pieces& s, const rules::CutRules& rules, const geos::Geometry& strips, std::size_t contours)
+        : s_(s), rules_(rules), strips_(strips), joined_(contours) {
         for (std::size_t n = 0; n < s.parts.size(); ++n) {
             const geos::GeomRef part = s.pieces[s.parts[n]];
             for (int h = 0; h < part.num_holes(); ++h) {
@@ -237,7 +237,7 @@ public:
             inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
         for (const geos::GeomRef& v : detail::_polys(void_area))
             detail::_check_void(v, part_label(holes_[k].part), rules_.min_hole, rules_.kerf, contours,
-                                found_[k], strips_.is_null() ? nullptr : &strips_);
+                                found_[k], strips_.is_null() ? nullptr : &strips_, &joined_);
     }
 
     // The findings in part order, a part's in hole order, each part a progress step.
@@ -256,6 +256,7 @@ private:
     const Pieces& s_;
     const rules::CutRules& rules_;
     const geos::Geometry& strips_;
+    JoinedHoles joined_;
     std::optional<geos::StrTree> pieces_;  // of s_.pieces, when there are holes
     std::vector<Hole> holes_;
     std::vector<std::vector<Finding>> found_;
@@ -567,7 +568,7 @@ Analysis analyze_letting_go(ContourList contours, std::vector<intake::OpenPath> 
     const PartCheck notches = [&](const ContourTree& contours, std::size_t n, std::vector<Finding>& found) {
         detail::_check_notches(a.parts[n], part_label(n), rules.kerf, contours, found);
     };
-    VoidCheck voids(s, rules, bridge_geom);
+    VoidCheck voids(s, rules, bridge_geom, cs.size());
     check_parts(a.parts.size(), tree, {webs, notches}, voids, a.findings, progress);
     base::release_free_memory();
     // Crossing artwork and loose lines leave the list hundreds of thousands

@@ -83,12 +83,19 @@ bool burnt_island(const intake::Contour& island, const ContourTree& contours, do
 // joined. Islands the kerf burns away the hole's one pass burns with its scrap.
 bool joined_by_islands(const intake::Contour& hole, const ContourTree& contours, double kerf) {
     if (cut_on_line_or_outside(hole) || !hole.has_polygon()) return false;
-    std::vector<geos::Geometry> islands;
+    std::vector<geos::Geometry> steel;
+    std::vector<std::size_t> ids;
     for (std::size_t id : hole.children)
-        if (const intake::Contour& c = contours.contour(id);
-            c.is_material_boundary() && c.has_polygon() && !burnt_island(c, contours, kerf))
-            islands.push_back(c.polygon());
-    return zorncad::geom::joined_closer_than_kerf(hole.polygon(), islands, kerf);
+        if (const intake::Contour& c = contours.contour(id); c.is_material_boundary() && c.has_polygon()) {
+            steel.push_back(c.polygon());
+            ids.push_back(id);
+        }
+    const geos::Geometry outline = hole.polygon();
+    if (!zorncad::geom::touches_rim(outline, steel)) return false;
+    std::vector<geos::Geometry> islands;
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        if (!burnt_island(contours.contour(ids[k]), contours, kerf)) islands.push_back(std::move(steel[k]));
+    return zorncad::geom::joined_closer_than_kerf(outline, islands, kerf);
 }
 
 // Whether a steel outline is cut other than outside, as the user set it.
@@ -618,9 +625,17 @@ void report_uncut_ends(const geos::GeomRef& void_area, const std::string& label,
 
 }  // namespace
 
+bool JoinedHoles::joined(const intake::Contour& hole, const ContourTree& contours, double kerf) {
+    std::atomic<std::int8_t>& verdict = verdicts_[hole.id];
+    if (const std::int8_t known = verdict.load(std::memory_order_relaxed); known != 0) return known == 2;
+    const bool answer = joined_by_islands(hole, contours, kerf);
+    verdict.store(answer ? 2 : 1, std::memory_order_relaxed);
+    return answer;
+}
+
 void detail::_check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
                          const ContourTree& contours, std::vector<intake::Finding>& findings,
-                         const geos::Geometry* strips) {
+                         const geos::Geometry* strips, JoinedHoles* joined) {
     const double r = mh / 2;
     // The hole outline around the area, asked once and only when there is a finding.
     std::optional<std::vector<std::size_t>> ids;
@@ -637,7 +652,8 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
             const std::vector<std::size_t> hole = hole_ids();
             const bool cut = !hole.empty() && torch_runs_round(contours.contour(hole.front()), kerf) &&
                              !left_joined(contours.contour(hole.front()), contours, strips) &&
-                             !joined_by_islands(contours.contour(hole.front()), contours, kerf);
+                             !(joined != nullptr ? joined->joined(contours.contour(hole.front()), contours, kerf)
+                                                 : joined_by_islands(contours.contour(hole.front()), contours, kerf));
             outcome = cut ? CUT_WIDER : LOST_HOLE_OUTCOME;
         }
         findings.push_back(yellow(

@@ -6,6 +6,8 @@
 // RED for steel narrower than the kerf itself, which the torch burns away.
 // The tip of a sharp corner, steel or opening, is narrow only at its point:
 // the kerf rounds it off, so no check names it (_is_corner_tip).
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,19 @@ using zorncad::geom::burnt_by_kerf;
 // whose outline keeps a torch line half a kerf in, as the plan offsets it
 // (islands standing in the hole may leave the space between narrower).
 bool torch_runs_round(const intake::Contour& hole, double kerf);
+
+// Whether a hole is left uncut with the islands joined to it closer than
+// the kerf all round, worked out once for a hole however many of its narrow
+// areas ask (a window of a hundred islands has as many): the threads of the
+// part checks share it, and two asking at once both work out the same answer.
+class JoinedHoles {
+public:
+    explicit JoinedHoles(std::size_t contours) : verdicts_(contours) {}
+    bool joined(const intake::Contour& hole, const ContourTree& contours, double kerf);
+
+private:
+    std::vector<std::atomic<std::int8_t>> verdicts_;  // by contour id: 0 not yet asked, 1 no, 2 yes
+};
 
 namespace detail {
 
@@ -60,10 +75,10 @@ void _check_notches(const geos::GeomRef& part, const std::string& label, double 
 // islands standing in it, whose scrap that narrow stays joined), else one
 // "NARROW_GAP" per narrow region of at least half mh squared. The findings
 // carry the hole outline around the area. strips: the bridge strips, nothing
-// without bridges.
+// without bridges. joined: the verdicts the other areas' checks share, if any.
 void _check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
                  const ContourTree& contours, std::vector<intake::Finding>& findings,
-                 const geos::Geometry* strips = nullptr);
+                 const geos::Geometry* strips = nullptr, JoinedHoles* joined = nullptr);
 
 }  // namespace detail
 
