@@ -67,7 +67,10 @@ constexpr std::size_t PIECES_A_THREAD = 1024;
 // the cheap tests go first, so that exact containment runs on few pairs;
 // the hulls' areas and the pieces' inner points are worked out on threads,
 // each in its slot, and a hull is made again for the few that are tested
-// against, so that the hulls of all are not held at once.
+// against, so that the hulls of all are not held at once: each is prepared
+// when first tested against and goes after the last piece that may test
+// against it (thousands of nested pieces would hold tens of megabytes of
+// prepared hulls).
 std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos::GeomRef>& pieces,
                                                          base::Progress* progress) {
     std::vector<std::optional<std::size_t>> parent_of(pieces.size());
@@ -89,15 +92,24 @@ std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos:
         probes[k] = geos::point_on_surface(pieces[k]);
     });
     const geos::StrTree tree(boxes);
+    const auto larger = [&](std::size_t i, std::size_t j) { return j != i && hull_area[j] > hull_area[i]; };
+    std::vector<std::size_t> last_test(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (probes[i])
+            for (std::size_t j : tree.query(*probes[i]))
+                if (larger(i, j)) last_test[j] = i;
     std::vector<std::optional<geos::PreparedGeometry>> prepared(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         base::step(progress, i, pieces.size());
         if (!probes[i]) continue;
         std::optional<std::size_t> best;
         for (std::size_t j : tree.query(*probes[i])) {
-            if (j == i || hull_area[j] <= hull_area[i] || (best && hull_area[j] >= hull_area[*best])) continue;
-            if (!prepared[j]) prepared[j].emplace(hull(j));
-            if (prepared[j]->contains(pieces[i])) best = j;
+            if (!larger(i, j)) continue;
+            if (!best || hull_area[j] < hull_area[*best]) {
+                if (!prepared[j]) prepared[j].emplace(hull(j));
+                if (prepared[j]->contains(pieces[i])) best = j;
+            }
+            if (last_test[j] == i) prepared[j].reset();
         }
         parent_of[i] = best;
     }
