@@ -57,6 +57,12 @@ bool same_path(const std::vector<Pt>& a, const std::vector<Pt>& b, bool closed, 
     return false;
 }
 
+std::size_t signature_hash(const Signature& s) {
+    std::size_t h = std::hash<std::string>()(s.kind);
+    for (double v : s.v) h = h * 1000003u ^ std::hash<double>()(v);
+    return h;
+}
+
 }  // namespace
 
 Signature signature(const geom::Entity& e, const geom::Box& box, double length) {
@@ -76,18 +82,15 @@ bool same_outline(const geom::Entity& a, const geom::Entity& b, double tol) {
     return true;
 }
 
-std::size_t DuplicateFinder::Hash::operator()(const Signature& s) const {
-    std::size_t h = std::hash<std::string>()(s.kind);
-    for (double v : s.v) h = h * 1000003u ^ std::hash<double>()(v);
-    return h;
-}
-
 bool DuplicateFinder::is_duplicate(const EntityPtr& e, const geom::Box& box, double length) {
-    std::vector<EntityPtr>& earlier = seen_[signature(*e, box, length)];
-    for (const EntityPtr& other : earlier) {
-        if (same_outline(*other, *e)) return true;
+    const Signature sig = signature(*e, box, length);
+    const std::size_t hash = signature_hash(sig);
+    const auto [first, last] = seen_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        const geom::Entity& other = *it->second;
+        if (signature(other, other.bbox(), other.length()) == sig && same_outline(other, *e)) return true;
     }
-    earlier.push_back(e);
+    seen_.emplace(hash, e);
     return false;
 }
 

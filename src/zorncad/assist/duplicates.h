@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "geom/core/segments.h"
 #include "geom/entities/entity_fwd.h"
@@ -38,10 +37,11 @@ public:
     bool is_duplicate(const EntityPtr& e, const geom::Box& box, double length);
 
 private:
-    struct Hash {
-        std::size_t operator()(const Signature& s) const;
-    };
-    std::unordered_map<Signature, std::vector<EntityPtr>, Hash> seen_;
+    // The shapes remembered, by the hash of their signatures: an earlier
+    // shape's signature is worked out again only where the hashes meet, so
+    // that a drawing of hundreds of thousands of shapes holds a hash and a
+    // pointer for each, not each signature and a list.
+    std::unordered_multimap<std::size_t, EntityPtr> seen_;
 };
 
 }  // namespace zorncad::assist
