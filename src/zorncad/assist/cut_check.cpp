@@ -1,6 +1,7 @@
 #include "zorncad/assist/cut_check.h"
 
 #include <exception>
+#include <utility>
 
 #include "geom/core/paths.h"
 #include "geom/core/points.h"
@@ -28,7 +29,8 @@ bool maybe_open(const geom::Entity& e) { return e.cut != "online" && !geom::is_m
 
 // The open pieces that close no loop with the others and copy none (geom::loose_loops, as
 // the drawing and the engine join them): those are cut on their line.
-std::vector<EntityPtr> left_open(const std::vector<EntityPtr>& pieces) {
+// Taken, so that the list of them goes before the overlap scan.
+std::vector<EntityPtr> left_open(std::vector<EntityPtr> pieces) {
     std::vector<geom::LoosePiece> ends;
     std::vector<std::size_t> owner;
     for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -119,7 +121,7 @@ CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const 
                      std::size_t overlap_limit) {
     CutIssues found;
     Looked looked = look_at_each(ents, min_hole, progress, found);
-    found.open = left_open(looked.loose);
+    found.open = left_open(std::move(looked.loose));
     looked.candidates.insert(looked.candidates.end(), looked.texts.begin(), looked.texts.end());
     found.overlap = overlapping(looked.candidates, overlap_limit, progress);
     return found;

@@ -27,13 +27,15 @@ bool crosses_twice(const geom::Entity& a, const geom::Entity& b) {
 
 std::vector<geom::EntityPtr> overlapping(const std::vector<geom::EntityPtr>& candidates, std::size_t flag_limit,
                                          const base::Progress* progress) {
+    // A candidate by its place in the list, not a copy of its pointer: a
+    // drawing of hundreds of thousands of shapes is swept beside the engine's check.
     struct Item {
-        geom::EntityPtr e;
+        std::size_t at;
         geom::Box box;
     };
     std::vector<Item> items;
     items.reserve(candidates.size());
-    for (const geom::EntityPtr& e : candidates) items.push_back({e, e->bbox()});
+    for (std::size_t k = 0; k < candidates.size(); ++k) items.push_back({k, candidates[k]->bbox()});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.box.x0 < b.box.x0; });
 
     std::vector<geom::EntityPtr> flagged;
@@ -49,9 +51,9 @@ std::vector<geom::EntityPtr> overlapping(const std::vector<geom::EntityPtr>& can
             if (b.box.x0 > a.box.x1) break;
             if (!geom::bbox_overlap(a.box, b.box)) continue;
             try {
-                if (crosses_twice(*a.e, *b.e)) {
-                    flag(a.e);
-                    flag(b.e);
+                if (crosses_twice(*candidates[a.at], *candidates[b.at])) {
+                    flag(candidates[a.at]);
+                    flag(candidates[b.at]);
                 }
             } catch (const std::exception&) {
                 // crossing points that cannot be computed: no overlap
