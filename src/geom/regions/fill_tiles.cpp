@@ -5,7 +5,9 @@
 #include <cmath>
 #include <mutex>
 #include <numeric>
+#include <unordered_map>
 
+#include "geos/build.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/strtree.h"
@@ -55,6 +57,18 @@ private:
     std::once_flag indexed_;
     std::optional<geos::StrTree> index_;
 };
+
+// An outline as the outlines that may hold it are tested against it: its
+// polygon, and a corner of it (null when it is empty) to rule out those it
+// lies far from.
+struct Fill {
+    geos::Geometry polygon;
+    geos::Geometry corner;
+};
+
+// The outlines grown by 2 tol that one thread has asked about, by outline: a
+// large outline that many fills lie beside is asked by each of them.
+using GrownOutlines = std::unordered_map<std::size_t, geos::Geometry>;
 
 // The outlines with children are tested on up to this many threads, each
 // taking this many at the least: a drawing coloured in by its fills has
@@ -106,21 +120,33 @@ std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::opti
     };
     std::vector<std::optional<std::size_t>> holders(n);
     // Most are held by the parent as drawn: its grown outline is made only
-    // for the others.
-    const auto holds = [&](std::size_t o, const geos::Geometry& fill) {
+    // for the others, once for each thread. An outline held within 2 tol has
+    // every point of the fill that near: one corner farther (by twice that,
+    // past any rounding of the grown outline) rules out a large outline the
+    // fill only lies in the box of, before any overlay of it is made.
+    const auto holds = [&](std::size_t o, const Fill& fill, GrownOutlines& grown) {
         const geos::Geometry outline = polygon(o);
-        return geos::covers(outline, fill) || geos::covers(geos::buffer(outline, 2 * tol), fill);
+        if (!fill.corner.is_null() && geos::distance(outline, fill.corner) > 4 * tol) return false;
+        if (geos::covers(outline, fill.polygon)) return true;
+        auto at = grown.find(o);
+        if (at == grown.end()) at = grown.emplace(o, geos::buffer(outline, 2 * tol)).first;
+        return geos::covers(at->second, fill.polygon);
+    };
+    const auto fill_of = [&](std::size_t i) {
+        geos::Geometry fill = polygon(i);
+        geos::Geometry corner = fill.is_empty() ? geos::Geometry() : geos::point(fill.exterior().coords().front());
+        return Fill{std::move(fill), std::move(corner)};
     };
     HolderSearch search(areas, box, tol);
     // Each outline's holder in its own slot.
-    const auto holder_of = [&](std::size_t i) {
+    const auto holder_of = [&](std::size_t i, GrownOutlines& grown) {
         std::optional<std::size_t> p = up(i);
         try {
-            std::optional<geos::Geometry> fill;
+            std::optional<Fill> fill;
             const std::optional<std::size_t> crossed = p;
             while (p && up(*p) && may_be_filled(*up(*p))) {
-                if (!fill) fill = polygon(i);
-                if (holds(*p, *fill)) break;
+                if (!fill) fill = fill_of(i);
+                if (holds(*p, *fill, grown)) break;
                 p = up(*p);
             }
             // An outline holding it whole beside the parent it crosses (a window
@@ -128,22 +154,23 @@ std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::opti
             // the parent's holders: it lies in that window.
             if (p != crossed && p && !search.strays_from(i, *p)) {
                 const std::optional<std::size_t> whole =
-                    search.smallest_holder(i, [&](std::size_t o) { return holds(o, *fill); });
+                    search.smallest_holder(i, [&](std::size_t o) { return holds(o, *fill, grown); });
                 if (whole && std::abs(areas[*whole]) < std::abs(areas[*p])) p = whole;
             }
             if (p && search.strays_from(i, *p)) {
-                if (!fill) fill = polygon(i);
-                p = search.smallest_holder(i, [&](std::size_t o) { return holds(o, *fill); });
+                if (!fill) fill = fill_of(i);
+                p = search.smallest_holder(i, [&](std::size_t o) { return holds(o, *fill, grown); });
             }
         } catch (const geos::GeosError&) {
             p = up(i);  // a fill the geometry library cannot measure stays with its parent
         }
         return p;
     };
-    geos::in_threads((n + HOLDERS_A_TURN - 1) / HOLDERS_A_TURN, MAX_THREADS, [&](std::size_t turn) {
-        for (std::size_t i = turn * HOLDERS_A_TURN; i < std::min(n, (turn + 1) * HOLDERS_A_TURN); ++i)
-            holders[i] = holder_of(i);
-    });
+    geos::in_threads((n + HOLDERS_A_TURN - 1) / HOLDERS_A_TURN, MAX_THREADS, [] { return GrownOutlines(); },
+                     [&](GrownOutlines& grown, std::size_t turn) {
+                         for (std::size_t i = turn * HOLDERS_A_TURN; i < std::min(n, (turn + 1) * HOLDERS_A_TURN); ++i)
+                             holders[i] = holder_of(i, grown);
+                     });
     return holders;
 }
 

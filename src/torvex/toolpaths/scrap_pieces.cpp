@@ -15,6 +15,7 @@
 #include "geom/regions/kerf_inset.h"
 #include "geos/build.h"
 #include "geos/error.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "torvex/check/steel.h"
@@ -49,17 +50,20 @@ constexpr double EDGE_HAIR = 0.001;
 // stretch they share, and no ring cuts it: a bump of scrap stays on the
 // island there. A hair between keeps the stretch on the ring, cut out and back.
 constexpr double HELD_APART = 1e-5;
+// The islands of a window are offset on up to this many threads.
+constexpr std::size_t ISLAND_THREADS = 8;
 
 // The torch's area of each island on its own kerf side, each mitred corner
 // that would bring its kerf into another island held off it, as the corners
 // of contours cut whole are; islands touching or crossing it are eaten by
-// its kerf anyway.
+// its kerf anyway. A window of many islands has them worked out on threads,
+// each in its own slot.
 std::vector<geos::Geometry> island_regions(const std::vector<const intake::Contour*>& islands, double half) {
     const double reach = detail::MITRE_KERF_REACH * half;
     std::vector<base::Box> boxes;
     for (const intake::Contour* island : islands) boxes.push_back(island->bounds());
-    std::vector<geos::Geometry> regions;
-    for (std::size_t i = 0; i < islands.size(); ++i) {
+    std::vector<geos::Geometry> regions(islands.size());
+    geos::in_threads(islands.size(), ISLAND_THREADS, [&](std::size_t i) {
         const base::Box& b = boxes[i];
         const base::Box near{b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach};
         geos::Geometry others;
@@ -75,9 +79,9 @@ std::vector<geos::Geometry> island_regions(const std::vector<const intake::Conto
         } catch (const geos::GeosError&) {
             others = {};  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
         }
-        regions.push_back(
-            detail::_kerf_region(*islands[i], half, detail::_resolve_side(*islands[i]).second, others, HELD_APART));
-    }
+        regions[i] =
+            detail::_kerf_region(*islands[i], half, detail::_resolve_side(*islands[i]).second, others, HELD_APART);
+    });
     return regions;
 }
 
