@@ -193,8 +193,9 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
     std::vector<std::size_t> tested;
     for (std::size_t o = 0; o < n; ++o)
         if (!children[o].empty()) tested.push_back(o);
-    // Each verdict in a slot of its own: an outline's children are its alone.
-    std::vector<char> filled_whole(tested.size(), 0);
+    // Each verdict in a slot of its own, the children that fill the outline:
+    // an outline's children are its alone.
+    std::vector<std::vector<std::size_t>> filling(tested.size());
     const std::size_t threads = std::clamp<std::size_t>(tested.size() / OUTLINES_A_THREAD, 1, MAX_THREADS);
     geos::in_threads(tested.size(), threads, [&](std::size_t k) {
         const std::size_t o = tested[k];
@@ -205,19 +206,40 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
             // they overlap): most outlines are told apart by that alone, before
             // any union is made.
             if (children_area[o] < std::abs(areas[o]) - slack) return;
+            const auto fill_whole = [&](std::vector<geos::Geometry> tiles) {
+                const geos::Geometry gaps = geos::sym_difference(outline, geos::unary_union(std::move(tiles)));
+                return gaps.area() <= slack && geos::buffer(gaps, -tol).is_empty();
+            };
             std::vector<geos::Geometry> tiles;
             for (std::size_t c : children[o]) tiles.push_back(polygon(c));
-            const geos::Geometry filled = geos::unary_union(std::move(tiles));
-            const geos::Geometry gaps = geos::sym_difference(outline, filled);
-            filled_whole[k] = gaps.area() <= slack && geos::buffer(gaps, -tol).is_empty() ? 1 : 0;
+            if (fill_whole(std::move(tiles))) {
+                filling[k] = children[o];
+                return;
+            }
+            // A child drawn across the outline's edge, standing out of it past
+            // the slivers a fill may leave, fills none of it: the others may
+            // still fill it whole (a stroke over its fill, a shape across both).
+            const geos::Geometry reach = geos::buffer(outline, 2 * tol);
+            std::vector<std::size_t> inside;
+            std::vector<geos::Geometry> held;
+            double held_area = 0.0;
+            for (std::size_t c : children[o]) {
+                geos::Geometry shape = polygon(c);
+                if (!geos::covers(reach, shape)) continue;
+                inside.push_back(c);
+                held_area += std::abs(areas[c]);
+                held.push_back(std::move(shape));
+            }
+            if (inside.size() < children[o].size() && held_area >= std::abs(areas[o]) - slack &&
+                fill_whole(std::move(held)))
+                filling[k] = std::move(inside);
         } catch (const geos::GeosError&) {
             // An outline the geometry library cannot measure keeps its contours.
         }
     });
     std::vector<std::optional<std::size_t>> fills(n);
     for (std::size_t k = 0; k < tested.size(); ++k)
-        if (filled_whole[k] != 0)
-            for (std::size_t c : children[tested[k]]) fills[c] = tested[k];
+        for (std::size_t c : filling[k]) fills[c] = tested[k];
     return fills;
 }
 

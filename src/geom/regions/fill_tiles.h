@@ -24,7 +24,9 @@ namespace zorncad::geom {
 // 2 tol) fill it when their union and the
 // outline differ only by slivers: no more than `tol` times the outline's
 // length in all, and nowhere wider than 2 tol (narrower than any kerf, so
-// nothing that could be cut). A single child that fills its outline so is
+// nothing that could be cut); a child standing out of the outline farther
+// than 2 tol (drawn across its edge) fills none of it, and the others may
+// still fill it so. A single child that fills its outline so is
 // the outline drawn twice, a stroke over its fill that strays from it a
 // little more than a copy may. parent and areas are per outline; box(i) and
 // polygon(i) give outline i's bounds and polygon; polygon is called from

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -152,6 +153,58 @@ bool spike_of_another(const std::vector<geos::Geometry>& pockets, std::size_t k)
     return false;
 }
 
+// The ring of `region` without its spurs into the scrap: stretches it runs
+// out along and straight back, a step of a rounding error at the tip or none,
+// with scrap on both sides. Trimming a mitred corner off steel whose grown
+// edge lies a rounding error off the corner's own edge leaves such a spur,
+// out to the corner and back: it parts no scrap from steel, and the scrap
+// side the cut's way gives at its tip is the steel's. A spur into the region
+// (a slot between steel exactly a kerf wide) is cut, and kept.
+geos::Geometry without_spurs(const geos::GeomRef& ring, const geos::GeomRef& region) {
+    constexpr double STEP = 1e-9;      // inches: points this close are one tip
+    constexpr double PARALLEL = 1e-9;  // the sine of the angle between stretches read as one line
+    constexpr double BESIDE = 1e-7;    // inches off a spur to tell which side of the ring it stands on
+    std::vector<base::Pt> pts = ring.coords();
+    if (pts.size() < 4) return ring.clone();
+    pts.pop_back();  // the closing point; the walk below goes round
+    const auto apart = [](const base::Pt& a, const base::Pt& b) { return std::hypot(b.x - a.x, b.y - a.y) > STEP; };
+    // How many points from i on make the tip of a spur into the scrap; 0 for none.
+    const auto tip_at = [&](std::size_t i) -> std::size_t {
+        const std::size_t n = pts.size();
+        const base::Pt& prev = pts[(i + n - 1) % n];
+        const base::Pt& cur = pts[i];
+        if (!apart(prev, cur)) return 0;
+        std::size_t k = 1;
+        while (k + 2 < n && !apart(cur, pts[(i + k) % n])) ++k;
+        const base::Pt& next = pts[(i + k) % n];
+        const double ax = cur.x - prev.x, ay = cur.y - prev.y, bx = next.x - cur.x, by = next.y - cur.y;
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        if (i + k > n || !(ax * bx + ay * by < 0.0) || std::abs(ax * by - ay * bx) > PARALLEL * la * lb) return 0;
+        // Beside the stretch the ring runs both ways along.
+        const double back = std::min(la, lb) / 2.0;
+        const base::Pt beside{cur.x - ax / la * back - ay / la * BESIDE, cur.y - ay / la * back + ax / la * BESIDE};
+        try {
+            return geos::intersects(region, geos::point(beside)) ? 0 : k;
+        } catch (const geos::GeosError&) {
+            return 0;
+        }
+    };
+    const std::size_t drawn = pts.size();
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < pts.size() && pts.size() > 3; ++i) {
+            const std::size_t tip = tip_at(i);
+            if (tip == 0 || pts.size() - tip < 3) continue;
+            const auto from = pts.begin() + static_cast<std::ptrdiff_t>(i);
+            pts.erase(from, from + static_cast<std::ptrdiff_t>(tip));
+            changed = true;
+        }
+    }
+    if (pts.size() == drawn) return ring.clone();
+    pts.push_back(pts.front());
+    return geos::linear_ring(pts);
+}
+
 }  // namespace
 
 geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side,
@@ -197,8 +250,8 @@ std::vector<detail::Centerline> detail::_region_centerlines(const geos::GeomRef&
     for (const geos::GeomRef& poly : polys)
         for (int i = 0; i < poly.num_holes(); ++i) pockets.push_back(geos::polygon(poly.hole(i).clone(), {}));
     for (std::size_t k = 0; k < pockets.size(); ++k)
-        if (!spike_of_another(pockets, k)) lines.push_back({pockets[k].exterior().clone(), true});
-    for (const geos::GeomRef& poly : polys) lines.push_back({poly.exterior().clone()});
+        if (!spike_of_another(pockets, k)) lines.push_back({without_spurs(pockets[k].exterior(), region), true});
+    for (const geos::GeomRef& poly : polys) lines.push_back({without_spurs(poly.exterior(), region)});
     return lines;
 }
 

@@ -107,6 +107,27 @@ TEST(KerfSides, ASpikeOffAPocketIsNoPocket) {
     EXPECT_FALSE(lines[2].pocket);
 }
 
+// A torch line never runs out into the scrap along a stretch and straight
+// back (a spur an overlay leaves, its tip a rounding error wide or not): it
+// parts no scrap from steel, and a lead laid at its tip takes the steel's
+// side. A bend is kept, and so is a spur into the steel's side: a slot
+// between steel exactly a kerf wide, which the torch must run along.
+TEST(KerfSides, TorchLinesHaveNoSpursIntoTheScrap) {
+    struct Case {
+        const char* region;
+        base::Pt tip;
+        bool kept;
+    };
+    for (const Case& k : {Case{"POLYGON ((0 0, 0 1, 0 1.2, 0 1, 1 1, 1 0, 0 0))", {0, 1.2}, false},
+                          Case{"POLYGON ((0 0, 0 1, 0 1.2, 1e-17 1.2, 1e-17 1, 1 1, 1 0, 0 0))", {0, 1.2}, false},
+                          Case{"POLYGON ((0 0, 0 1, 0 1.2, 0.01 1, 1 1, 1 0, 0 0))", {0, 1.2}, true},
+                          Case{"POLYGON ((0 0, 0 1, 0.5 1, 0.5 0.8, 0.5 1, 1 1, 1 0, 0 0))", {0.5, 0.8}, true}}) {
+        const std::vector<detail::Centerline> lines = detail::_region_centerlines(geos::from_wkt(k.region));
+        ASSERT_EQ(lines.size(), 1u) << k.region;
+        EXPECT_EQ(geos::distance(lines[0].ring, geos::point(k.tip)) == 0.0, k.kept) << k.region;
+    }
+}
+
 TEST(KerfSides, CoordsOfLinesOnly) {
     EXPECT_TRUE(detail::_coords(geos::from_wkt("LINESTRING EMPTY")).empty());
     EXPECT_EQ(detail::_coords(geos::from_wkt("LINESTRING (0 0, 1 0)")).size(), 1u);

@@ -268,6 +268,32 @@ TEST(PlanToolpaths, APartBoxedInByNeighboursPiercesWhereItsKerfLineIsClearest) {
     EXPECT_NE(plan.warnings[0].find("no room for a lead-in"), std::string::npos) << plan.warnings[0];
 }
 
+// Plates drawn edge to edge, as a flag's stripes are, their shared edges a
+// rounding error apart (figures of a real drawing): the middle one's torch
+// line, its corners trimmed off its neighbours' steel, once ran out to a
+// corner and straight back, and its lead-in was laid from that tip into the
+// plate above. Each plate is led in from the scrap.
+TEST(PlanToolpaths, PlatesDrawnEdgeToEdgeAreLedInFromTheScrap) {
+    const double w = 60.900588541666664;
+    const std::vector<double> edges{0.0, 12.918307291666665, 12.918306249999997, 25.836613541666665,
+                                    25.836613741913236, 38.754921033579905};
+    std::vector<test::Points> plates;
+    for (std::size_t i = 0; i < edges.size(); i += 2)
+        plates.push_back({{0, edges[i + 1]}, {w, edges[i + 1]}, {w, edges[i]}, {0, edges[i]}});
+    const double kerf = 0.06;
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    opt.rules = rules::CutRules(0.1345, kerf);
+    const ToolpathPlan plan = plan_toolpaths(test::job(plates), opt);
+    ASSERT_EQ(plan.paths.size(), plates.size());
+    for (const CutPath& p : plan.paths) {
+        ASSERT_FALSE(p.lead_in.empty()) << p.contour_id;
+        const geos::Geometry pierce = geos::point(p.lead_in.front());
+        for (const test::Points& plate : plates)
+            EXPECT_GE(geos::distance(pierce, geos::polygon(plate)), kerf) << p.contour_id;
+    }
+}
+
 // On thick plate the lead-out, as long as the plate asks, reaches the next
 // part where only a short lead-in fits (the middle one of discs 0.15 apart):
 // it is shortened, so that no lead's kerf touches any steel.

@@ -348,6 +348,19 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                      {"outside", "outside", "inside"},
                      {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(2, 1.5, 0.5); }, "inside"}},
                      {"1 duplicate (stacked) contours removed."}});
+    // An L-shaped plate over a fill that strays from it, and a tab drawn
+    // across the plate's inner edge, inside the plate's box: the tab stands
+    // out of the plate, so it fills none of it, and the fill is still the
+    // plate's colour, not a hole turning the plate's own hole into an island.
+    const std::vector<Pt> ell{{0, 0}, {4, 0}, {4, 1.5}, {2, 1.5}, {2, 3}, {0, 3}};
+    cases.push_back({"a plate over a fill that strays from it, a tab across both",
+                     {closed(ell), closed({{0.008, -0.003}, {4.003, -0.003}, {4.003, 1.5}, {2.008, 1.5}, {2.008, 3},
+                                           {0.008, 3}}),
+                      rect_size(2.5, 0.9, 1, 0.8), circle_radius({1, 1}, 0.3)},
+                     {"outside", "outside", "inside", "inside"},
+                     {{[ell] { return geos::polygon(ell); }, "outside"}, {[] { return disc(1, 1, 0.3); }, "inside"}},
+                     {"1 duplicate (stacked) contours removed.", "touch or cross"},
+                     true});
     // A plate coloured in by two fills that overlap, the one's inner point in
     // the other, and a hole in both: the fills add up to more than the plate,
     // and still are its colour.
