@@ -169,6 +169,50 @@ geos::Geometry island_steel(const geos::GeomRef& piece, const ContourTree& tree,
     return geos::polygon(piece.exterior().clone(), std::move(cut));
 }
 
+// Square inches by which a piece's edge may fall short of its outline's area
+// and still be the outline: the union's noding moves edges by far less.
+constexpr double NOTCH_AREA = 1e-6;
+
+// The holes too narrow to cut that cross an island's outline by a hair, as
+// notches in the piece's edge: the union of the steel opens each into the
+// scrap beside the island, while no cut takes its steel. Their parts inside
+// the outline, when those are all the piece lacks of it (not where crossing
+// artwork takes a piece out of the outline); none otherwise.
+std::vector<geos::Geometry> uncut_notches(const geos::GeomRef& piece, const Contour& island, double kerf,
+                                          const ContourTree& tree) {
+    if (island.children.empty()) return {};
+    const geos::Geometry edge = geos::polygon(piece.exterior().clone(), {});
+    if (edge.area() > island.area - NOTCH_AREA) return {};
+    const geos::Geometry drawn = island.polygon();
+    std::vector<geos::Geometry> notches;
+    for (std::size_t id : island.children)
+        if (const Contour& h = tree.contour(id); !h.is_material_boundary() && h.has_polygon() &&
+                                                 !geos::covers(drawn, h.polygon()) && !torch_runs_round(h, kerf))
+            notches.push_back(geos::intersection(h.polygon(), drawn));
+    if (notches.empty()) return {};
+    std::vector<geos::Geometry> restored;
+    restored.push_back(edge.clone());
+    for (const geos::Geometry& n : notches) restored.push_back(n.clone());
+    if (geos::unary_union(std::move(restored)).area() < island.area - NOTCH_AREA) return {};
+    return notches;
+}
+
+// Whether the kerf burns an island away whole: its steel as the plan cuts it
+// (island_steel), with the holes too narrow to cut that cross its outline by
+// a hair put back (uncut_notches), which no cut takes either. outline: the
+// piece's steel outline, as contours_at gives it.
+bool island_burnt(const geos::GeomRef& piece, const ContourTree& tree, double kerf,
+                  const std::vector<std::size_t>& outline) {
+    geos::Geometry steel = piece.num_holes() == 0 ? geos::Geometry() : island_steel(piece, tree, kerf);
+    const geos::GeomRef own = steel.is_null() ? piece : geos::GeomRef(steel);
+    if (!burnt_by_kerf(own, kerf)) return false;
+    if (outline.empty()) return true;
+    std::vector<geos::Geometry> kept = uncut_notches(piece, tree.contour(outline.front()), kerf, tree);
+    if (kept.empty()) return true;
+    kept.push_back(own.clone());
+    return burnt_by_kerf(geos::unary_union(std::move(kept)), kerf);
+}
+
 // A piece whose own outline is cut as a hole is none: the plan cuts the
 // steel it bounds out as scrap, no island to fall out or to bridge.
 std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, double kerf, std::vector<Finding>& findings,
@@ -182,8 +226,7 @@ std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, doubl
         std::size_t top = *s.parent_of[i];
         while (s.parent_of[top]) top = *s.parent_of[top];
         const std::size_t part = s.part_index[top];
-        const bool burnt = s.pieces[i].num_holes() == 0 ? burnt_by_kerf(s.pieces[i], kerf)
-                                                        : burnt_by_kerf(island_steel(s.pieces[i], tree, kerf), kerf);
+        const bool burnt = island_burnt(s.pieces[i], tree, kerf, outline);
         islands.push_back({s.pieces[i].clone(), part, burnt});
         findings.push_back({std::string(rules::RED), "ISLAND", island_message(s.pieces[i], part, burnt, kerf),
                             s.pieces[i].clone(), std::move(outline)});

@@ -1106,20 +1106,36 @@ TEST_F(DrawnCutsTest, AFrameTheKerfBurnsAwayBesideItsWindowIsNotCut) {
 
 // A hole too narrow for the kerf in an island is not cut and stays steel: the
 // island is cut whole, wider than the kerf, though the frame round that hole
-// would be burnt away. The notes say what the cut file does: the island falls
-// out, and its kerf eats into the wall closer than the kerf to it.
+// would be burnt away. So it is when the hole crosses the island's end by a
+// hair (artwork's inner line drawn a little long), which the union of the
+// steel opens into the window's scrap as a notch. The notes say what the cut
+// file does: the island falls out, and its kerf eats into the wall closer
+// than the kerf to it.
 TEST_F(DrawnCutsTest, AnIslandRoundAHoleTooNarrowToCutIsCutWholeAndNamedSo) {
-    const geom::EntityPtr island = rect_size(1.02, 1.02, 1.96, 0.12);
-    draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 2, 0.16), island, rect_size(1.05, 1.06, 1.9, 0.04)});
-    const GCodeText made = exported();
-    const Interpreted run = test_support::interpret(made.text);
-    EXPECT_EQ(run.cuts.size(), 3u) << "the plate, the hole and the island";
-    EXPECT_EQ(cut_side(run, square(1.02, 1.02, 1.96, 0.12)), "outside");
-    EXPECT_EQ(geom::classify_cuts(doc.export_entities(), {}, KERF).at({island->id, 0}), "outside");
-    EXPECT_TRUE(has_note(made.notes, "RED: Island will FALL OUT: 1.96\" x 0.12\" at (2.00, 1.08)")) << all(made.notes);
-    EXPECT_TRUE(has_note(made.notes, "Island 1.96\" x 0.12\" at (2.00, 1.08) and part 1 are 0.020\" apart"))
-        << all(made.notes);
-    EXPECT_FALSE(has_note(made.notes, "burns it away")) << all(made.notes);
+    struct Case {
+        const char* name;
+        double slit_width;  // the island ends at 2.98
+    };
+    const Case cases[] = {
+        {"the hole inside the island", 1.9},
+        {"the hole crossing the island's end", 1.933},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        const geom::EntityPtr island = rect_size(1.02, 1.02, 1.96, 0.12);
+        draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 2, 0.16), island, rect_size(1.05, 1.06, c.slit_width, 0.04)});
+        const GCodeText made = exported();
+        const Interpreted run = test_support::interpret(made.text);
+        EXPECT_EQ(run.cuts.size(), 3u) << "the plate, the hole and the island";
+        EXPECT_EQ(cut_side(run, square(1.02, 1.02, 1.96, 0.12)), "outside");
+        EXPECT_EQ(geom::classify_cuts(doc.export_entities(), {}, KERF).at({island->id, 0}), "outside");
+        EXPECT_TRUE(has_note(made.notes, "RED: Island will FALL OUT: 1.96\" x 0.12\" at (2.00, 1.08)"))
+            << all(made.notes);
+        EXPECT_TRUE(has_note(made.notes, "Island 1.96\" x 0.12\" at (2.00, 1.08) and part 1 are 0.020\" apart"))
+            << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "burns it away")) << all(made.notes);
+    }
 }
 
 // A hole with an island the drawing joins to it (crossing it by a hair, or
