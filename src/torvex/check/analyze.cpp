@@ -604,9 +604,10 @@ Analysis analyze_letting_go(ContourList contours, std::vector<intake::OpenPath> 
     if (told_only) a.contours = std::make_shared<const std::vector<Contour>>();
     const PathSlots path_slots = finding_slots(a.open_paths, told_only);
     a.findings.reserve(a.findings.size() + path_slots.used + noted.size() + meetings.count + last.size());
-    // What the gaps' and the meetings' threads freed goes back before the
-    // list fills: the main thread's heap could not reuse it.
-    base::release_free_memory();
+    // What the gaps' and the meetings' threads freed goes back now, before
+    // the list fills: the main thread's heap could not reuse it, and from
+    // here on the check only adds.
+    base::release_free_memory_now();
     check_open_paths(a.open_paths, mw, path_slots, a.findings, progress);
     std::move(noted.begin(), noted.end(), std::back_inserter(a.findings));
     detail::_crossings_at(std::move(meetings), a.findings, progress);
