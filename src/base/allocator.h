@@ -22,7 +22,11 @@ void release_free_memory();
 
 // Hands every free page back to the system now, those a thread keeps for
 // itself and those jemalloc would keep a little longer included: for a
-// measurement of resident memory that must start from the memory in use.
+// measurement of resident memory that must start from the memory in use,
+// and for the end of a stage whose threads freed much more than the stage
+// after it makes: the pages freed on other threads' heaps would otherwise
+// stay resident beside it for a fraction of a second, which a short stage
+// spends whole.
 void release_free_memory_now();
 
 // From here on every freed page goes back to the system at once, not a moment

@@ -255,7 +255,7 @@ std::vector<geos::Geometry> pieces_in_hole(const geos::Geometry& hole, const Pie
 
 
 // check(contours, n, found) adds the findings of part n to `found`; each
-// thread has a contour tree of its own (trees fill caches as they are asked),
+// check has a contour tree of its own (trees fill caches as they are asked),
 // all of them on one index.
 using PartCheck = std::function<void(const ContourTree&, std::size_t, std::vector<Finding>&)>;
 
@@ -328,22 +328,25 @@ constexpr std::size_t CHECKS_PER_RELEASE = 512;
 // come check by check in part order, each part a progress step, and then
 // the holes'. Their trees share the index of `tree`, made here: eight
 // copies of the index of a drawing of a hundred thousand contours would
-// take tens of megabytes.
+// take tens of megabytes. Each check's tree goes when the check ends: few
+// outlines are asked about by more than one check, and a tree kept by its
+// thread through all of them held every outline its checks had prepared
+// (about 20 MB across the threads on a drawing of a hundred thousand
+// overlapping outlines).
 void check_parts(std::size_t parts, const ContourTree& tree,
                  const std::vector<PartCheck>& checks, VoidCheck& voids, std::vector<Finding>& findings,
                  base::Progress* progress) {
     const ContourTree indexed = tree.sharing_index();
     std::vector<std::vector<Finding>> found(parts * checks.size());
-    geos::in_threads(
-        found.size() + voids.holes(), CHECK_THREADS, [&] { return indexed.sharing_index(); },
-        [&](const ContourTree& contours, std::size_t k) {
-            if (progress != nullptr) progress->check();
-            if (k % CHECKS_PER_RELEASE == CHECKS_PER_RELEASE - 1) base::release_free_memory();
-            if (k < found.size())
-                checks[k / parts](contours, k % parts, found[k]);
-            else
-                voids.check(contours, k - found.size());
-        });
+    geos::in_threads(found.size() + voids.holes(), CHECK_THREADS, [&](std::size_t k) {
+        const ContourTree contours = indexed.sharing_index();
+        if (progress != nullptr) progress->check();
+        if (k % CHECKS_PER_RELEASE == CHECKS_PER_RELEASE - 1) base::release_free_memory();
+        if (k < found.size())
+            checks[k / parts](contours, k % parts, found[k]);
+        else
+            voids.check(contours, k - found.size());
+    });
     for (std::size_t k = 0; k < found.size(); ++k) {
         base::step(progress, k % parts, parts);
         std::move(found[k].begin(), found[k].end(), std::back_inserter(findings));
@@ -656,9 +659,10 @@ Analysis analyze_letting_go(ContourList contours, std::vector<intake::OpenPath> 
     if (told_only) a.contours = std::make_shared<const std::vector<Contour>>();
     const PathSlots path_slots = finding_slots(a.open_paths, told_only);
     a.findings.reserve(a.findings.size() + path_slots.used + noted.size() + meetings.count + last.size());
-    // What the gaps' and the meetings' threads freed goes back before the
-    // list fills: the main thread's heap could not reuse it.
-    base::release_free_memory();
+    // What the gaps' and the meetings' threads freed goes back now, before
+    // the list fills: the main thread's heap could not reuse it, and from
+    // here on the check only adds.
+    base::release_free_memory_now();
     check_open_paths(a.open_paths, mw, path_slots, a.findings, progress);
     std::move(noted.begin(), noted.end(), std::back_inserter(a.findings));
     detail::_crossings_at(std::move(meetings), a.findings, progress);

@@ -36,8 +36,8 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     std::vector<torvex::intake::Finding>& findings = checked.findings;
     out.warnings.insert(out.warnings.end(), checked.warnings.begin(), checked.warnings.end());
     // The check's threads made and freed much: their heaps give the room
-    // back, which the texts made here could not reuse.
-    base::release_free_memory();
+    // back now, which the texts made here on other threads could not reuse.
+    base::release_free_memory_now();
     // Each text in its finding's slot, so they keep the check's order.
     out.findings.resize(findings.size());
     const std::size_t threads = std::clamp<std::size_t>(findings.size() / TEXTS_A_THREAD, 1, TEXT_THREADS);
