@@ -80,6 +80,10 @@ struct ToolpathPlan {
     base::JsonValue stats = base::JsonValue::object();
     std::vector<std::string> warnings{};
     std::vector<UncutContour> uncut{};  // in cut order
+    // Voids given no cut that lie in the scrap of a void the plan cuts free,
+    // clear of the steel standing in it: they fall out with that scrap,
+    // losing nothing. By contour id, in cut order.
+    std::vector<std::size_t> in_scrap{};
 
     // Sum of every path's length, 3 decimals.
     double total_cut_length() const;

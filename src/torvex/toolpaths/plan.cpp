@@ -344,6 +344,9 @@ struct Planner {
     int unled_closed = 0;  // closed cuts whose pierce crater reaches steel
     std::vector<Pt> short_pieces{};  // the middles of the stretches between bridges too short to pierce
     std::vector<UncutContour> uncut{};
+    // Voids given no cut lying in the scrap of another, with that void
+    // (scrap_holding): nothing is lost once it falls out (falls_with_scrap).
+    std::vector<std::pair<UncutContour, std::size_t>> in_scrap_of{};
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
     std::optional<geos::Geometry> bridge_core{};               // footprint_core of bridge_union, once a ring asks
@@ -354,6 +357,7 @@ struct Planner {
     std::set<std::size_t> tied{};
 
     void find_bridged_windows(const ContourRefs& cut, const std::vector<char>& burnt);
+    std::vector<std::size_t> falls_with_scrap();
     void cut_contour(const intake::Contour& c, const std::vector<detail::Centerline>& lines);
     void cut_scrap(const intake::Contour& window, WindowScrap& scrap);
     void cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
@@ -364,18 +368,40 @@ struct Planner {
     const leads::Override* override_of(const intake::Contour& c) const;
 };
 
-// Whether a void lies in the scrap of the void around it, clear of the
-// steel standing there: where outlines cross, a sliver of one hole may lie
-// in another, and leaving it uncut loses nothing.
-bool in_scrap_of_parent(const intake::Contour& c, const std::vector<intake::Contour>& contours) {
-    if (c.is_material_boundary() || !c.parent || *c.parent >= contours.size()) return false;
-    const intake::Contour& around = contours[*c.parent];
-    if (around.is_material_boundary() || !c.has_polygon()) return false;
+// Whether `area` holds `outline` but for slivers narrower than two
+// `join_tol` (inches) along its edge, where their outlines meet.
+bool held_by(const geos::GeomRef& area, const geos::GeomRef& outline, double join_tol) {
+    return geos::covers(area, outline) || geos::buffer(geos::difference(outline, area), -join_tol).is_empty();
+}
+
+// The void whose scrap holds the void c, clear of the steel standing there
+// (islands, bridge strips), when c lies in one: the nearest of the voids
+// round it, up its parents, that holds it (held_by). Where outlines cross,
+// a sliver of one hole may lie in another, a hole in a hole: leaving it
+// uncut loses nothing once that void is cut free (falls_with_scrap). Steel
+// there is any outline of steel smaller than that void meeting c without
+// lying in it.
+std::optional<std::size_t> scrap_holding(const intake::Contour& c, const std::vector<intake::Contour>& contours,
+                                         const geos::GeomRef& strips, double join_tol) {
+    if (c.is_material_boundary() || !c.has_polygon()) return std::nullopt;
     const geos::Geometry outline = c.polygon();
-    return std::none_of(around.children.begin(), around.children.end(), [&](std::size_t id) {
-        return id < contours.size() && id != c.id && contours[id].is_material_boundary() &&
-               contours[id].has_polygon() && geos::intersects(contours[id].polygon(), outline);
+    if (!strips.is_null() && geos::intersects(strips, outline)) return std::nullopt;
+    std::optional<std::size_t> holder;
+    for (std::optional<std::size_t> up = c.parent; up && *up < contours.size() && !holder; up = contours[*up].parent) {
+        const intake::Contour& around = contours[*up];
+        if (around.is_material_boundary() || !around.has_polygon()) return std::nullopt;
+        if (held_by(around.polygon(), outline, join_tol)) holder = *up;
+    }
+    if (!holder) return std::nullopt;
+    const double holder_area = contours[*holder].area;
+    const bool steel_there = std::any_of(contours.begin(), contours.end(), [&](const intake::Contour& s) {
+        if (s.id == c.id || !s.is_material_boundary() || !s.has_polygon() || !(s.area < holder_area) ||
+            !base::boxes_meet(s.bounds(), c.bounds()))
+            return false;
+        const geos::Geometry steel = s.polygon();
+        return geos::intersects(steel, outline) && !geos::covers(outline, steel);
     });
+    return steel_there ? std::nullopt : holder;
 }
 
 void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Centerline>& lines) {
@@ -392,7 +418,37 @@ void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Ce
         // with a lead of its own rather than the outline's.
         cut_ring(c, line, role == "ISLAND" ? "HOLE_IN_ISLAND" : "INSIDE", "inside", true, nullptr);
     }
-    if (paths.size() == paths_before && !in_scrap_of_parent(c, contours)) uncut.push_back({c.id, !lines.empty()});
+    if (paths.size() != paths_before) return;
+    if (const std::optional<std::size_t> holder = scrap_holding(c, contours, bridge_strips, rules.join_tol))
+        in_scrap_of.emplace_back(UncutContour{c.id, !lines.empty()}, *holder);
+    else uncut.push_back({c.id, !lines.empty()});
+}
+
+// The voids of in_scrap_of whose holder the plan cuts free, or that lie in
+// turn in the scrap of a void it cuts free: they fall out with it. The
+// others keep the steel round them, and join the uncut. A void cut only in
+// pieces stopped at bridges keeps its slug held: nothing in it falls.
+std::vector<std::size_t> Planner::falls_with_scrap() {
+    std::set<std::size_t> cut_free;
+    for (const CutPath& p : paths)
+        if (p.contour_id >= 0 && p.closed) cut_free.insert(static_cast<std::size_t>(p.contour_id));
+    std::map<std::size_t, std::size_t> holder_of;
+    for (const auto& [uncut_void, holder] : in_scrap_of) holder_of.emplace(uncut_void.contour_id, holder);
+    // A holder is one of its void's parents, of greater area: the walk up ends.
+    const auto falls = [&](std::size_t id) {
+        while (!cut_free.contains(id)) {
+            const auto it = holder_of.find(id);
+            if (it == holder_of.end()) return false;
+            id = it->second;
+        }
+        return true;
+    };
+    std::vector<std::size_t> out;
+    for (const auto& [uncut_void, holder] : in_scrap_of) {
+        if (falls(holder)) out.push_back(uncut_void.contour_id);
+        else uncut.push_back(uncut_void);
+    }
+    return out;
 }
 
 // A window is bridged when the footprint crosses its scrap, or joined when
@@ -745,6 +801,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     std::vector<CutPath> spots = drill_spots(analysis.drill_marks);
 
     ToolpathPlan plan{{}, rules.kerf};
+    plan.in_scrap = planner.falls_with_scrap();
     plan.uncut = std::move(planner.uncut);
     if (planner.unled_pieces > 0)
         plan.warnings.push_back(
