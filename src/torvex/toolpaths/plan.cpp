@@ -18,6 +18,7 @@
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
+#include "geos/strtree.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/intake/hierarchy.h"
@@ -347,6 +348,7 @@ struct Planner {
     // Voids given no cut lying in the scrap of another, with that void
     // (scrap_holding): nothing is lost once it falls out (falls_with_scrap).
     std::vector<std::pair<UncutContour, std::size_t>> in_scrap_of{};
+    std::optional<geos::StrTree> boxes{};  // of the contours by id, once a void asks (contour_boxes)
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
     std::optional<geos::Geometry> bridge_core{};               // footprint_core of bridge_union, once a ring asks
@@ -365,6 +367,7 @@ struct Planner {
     void plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const;
     void lead_pieces(CutPath& path, const intake::Contour& c, const Points& ring, bool is_hole);
     const leads::Context& lead_context();
+    const geos::StrTree& contour_boxes();
     const leads::Override* override_of(const intake::Contour& c) const;
 };
 
@@ -382,7 +385,7 @@ bool held_by(const geos::GeomRef& area, const geos::GeomRef& outline, double joi
 // there is any outline of steel smaller than that void meeting c without
 // lying in it.
 std::optional<std::size_t> scrap_holding(const intake::Contour& c, const std::vector<intake::Contour>& contours,
-                                         const geos::GeomRef& strips, double join_tol) {
+                                         const geos::StrTree& boxes, const geos::GeomRef& strips, double join_tol) {
     if (c.is_material_boundary() || !c.has_polygon()) return std::nullopt;
     const geos::Geometry outline = c.polygon();
     if (!strips.is_null() && geos::intersects(strips, outline)) return std::nullopt;
@@ -394,10 +397,10 @@ std::optional<std::size_t> scrap_holding(const intake::Contour& c, const std::ve
     }
     if (!holder) return std::nullopt;
     const double holder_area = contours[*holder].area;
-    const bool steel_there = std::any_of(contours.begin(), contours.end(), [&](const intake::Contour& s) {
-        if (s.id == c.id || !s.is_material_boundary() || !s.has_polygon() || !(s.area < holder_area) ||
-            !base::boxes_meet(s.bounds(), c.bounds()))
-            return false;
+    const std::vector<std::size_t> near = boxes.query(c.bounds());
+    const bool steel_there = std::any_of(near.begin(), near.end(), [&](std::size_t id) {
+        const intake::Contour& s = contours[id];
+        if (s.id == c.id || !s.is_material_boundary() || !s.has_polygon() || !(s.area < holder_area)) return false;
         const geos::Geometry steel = s.polygon();
         return geos::intersects(steel, outline) && !geos::covers(outline, steel);
     });
@@ -419,7 +422,7 @@ void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Ce
         cut_ring(c, line, role == "ISLAND" ? "HOLE_IN_ISLAND" : "INSIDE", "inside", true, nullptr);
     }
     if (paths.size() != paths_before) return;
-    if (const std::optional<std::size_t> holder = scrap_holding(c, contours, bridge_strips, rules.join_tol))
+    if (const std::optional<std::size_t> holder = scrap_holding(c, contours, contour_boxes(), bridge_strips, rules.join_tol))
         in_scrap_of.emplace_back(UncutContour{c.id, !lines.empty()}, *holder);
     else uncut.push_back({c.id, !lines.empty()});
 }
@@ -658,6 +661,15 @@ const leads::Override* Planner::override_of(const intake::Contour& c) const {
     if (lead_setup == nullptr) return nullptr;
     const auto it = lead_setup->overrides.find(c.id);
     return it == lead_setup->overrides.end() ? nullptr : it->second;
+}
+
+const geos::StrTree& Planner::contour_boxes() {
+    if (!boxes) {
+        std::vector<base::Box> of_contours;
+        for (const intake::Contour& c : contours) of_contours.push_back(c.bounds());
+        boxes.emplace(of_contours);
+    }
+    return *boxes;
 }
 
 const leads::Context& Planner::lead_context() {
