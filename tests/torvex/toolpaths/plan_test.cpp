@@ -117,8 +117,8 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
 // Where outlines cross, a hole may lie in a hole: two holes crossing in a
 // plate, neither's inner point in the other, and a slit narrower than the
 // kerf whose inner point lies in both. The plan gives the slit no cut; it
-// falls out with the first hole's scrap when that hole holds it wholly,
-// clear of steel, and is told uncut otherwise.
+// falls out with the holes' scrap where they hold it, clear of steel, and
+// is told uncut otherwise.
 TEST(PlanToolpaths, AVoidLeftUncutInTheScrapOfTheVoidAroundIt) {
     struct Case {
         const char* name;
@@ -129,6 +129,7 @@ TEST(PlanToolpaths, AVoidLeftUncutInTheScrapOfTheVoidAroundIt) {
     const std::vector<Case> cases = {
         {"in both holes", {rect_corners_ring(4.5, 2.5, 4.55, 2.55)}, {3}, {}},
         {"reaching out of both into the plate", {rect_corners_ring(5.95, 1.9, 6.02, 2.12)}, {}, {{3, false}}},
+        {"reaching out of the first into the second", {rect_corners_ring(5.9, 3.0, 6.02, 3.05)}, {3}, {}},
         // The island's inner point lies in the second hole only: steel
         // standing in the first that is no child of it.
         {"across an island from the other hole",
