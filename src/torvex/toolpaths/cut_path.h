@@ -79,7 +79,13 @@ struct ToolpathPlan {
     // "contours", "kerf", "bridges", "mark_paths", "drill_marks".
     base::JsonValue stats = base::JsonValue::object();
     std::vector<std::string> warnings{};
-    std::vector<UncutContour> uncut{};  // in cut order
+    // In cut order, then the voids left uncut in a scrap that does not fall
+    // out (the steel round it stays), in theirs.
+    std::vector<UncutContour> uncut{};
+    // Voids given no cut that lie in the scrap of a void the plan cuts free,
+    // clear of the steel standing in it: they fall out with that scrap,
+    // losing nothing. By contour id, in cut order.
+    std::vector<std::size_t> in_scrap{};
 
     // Sum of every path's length, 3 decimals.
     double total_cut_length() const;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -18,6 +20,7 @@
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
+#include "geos/strtree.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/intake/hierarchy.h"
@@ -344,6 +347,10 @@ struct Planner {
     int unled_closed = 0;  // closed cuts whose pierce crater reaches steel
     std::vector<Pt> short_pieces{};  // the middles of the stretches between bridges too short to pierce
     std::vector<UncutContour> uncut{};
+    // Voids given no cut lying in the scrap of others, with those voids
+    // (scrap_holding): nothing is lost once they fall out (falls_with_scrap).
+    std::vector<std::pair<UncutContour, std::vector<std::size_t>>> in_scrap_of{};
+    std::optional<geos::StrTree> boxes{};  // of the contours by id, once a void asks (contour_boxes)
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
     std::optional<geos::Geometry> bridge_core{};               // footprint_core of bridge_union, once a ring asks
@@ -354,6 +361,7 @@ struct Planner {
     std::set<std::size_t> tied{};
 
     void find_bridged_windows(const ContourRefs& cut, const std::vector<char>& burnt);
+    std::vector<std::size_t> falls_with_scrap();
     void cut_contour(const intake::Contour& c, const std::vector<detail::Centerline>& lines);
     void cut_scrap(const intake::Contour& window, WindowScrap& scrap);
     void cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
@@ -361,21 +369,71 @@ struct Planner {
     void plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const;
     void lead_pieces(CutPath& path, const intake::Contour& c, const Points& ring, bool is_hole);
     const leads::Context& lead_context();
+    const geos::StrTree& contour_boxes();
     const leads::Override* override_of(const intake::Contour& c) const;
 };
 
-// Whether a void lies in the scrap of the void around it, clear of the
-// steel standing there: where outlines cross, a sliver of one hole may lie
-// in another, and leaving it uncut loses nothing.
-bool in_scrap_of_parent(const intake::Contour& c, const std::vector<intake::Contour>& contours) {
-    if (c.is_material_boundary() || !c.parent || *c.parent >= contours.size()) return false;
-    const intake::Contour& around = contours[*c.parent];
-    if (around.is_material_boundary() || !c.has_polygon()) return false;
+// Whether `area` holds `outline` but for slivers narrower than two
+// `join_tol` (inches) along its edge, where their outlines meet.
+bool held_by(const geos::GeomRef& area, const geos::GeomRef& outline, double join_tol) {
+    return geos::covers(area, outline) || geos::buffer(geos::difference(outline, area), -join_tol).is_empty();
+}
+
+// The voids whose scrap holds the void c, clear of the steel standing there
+// (islands, bridge strips), when c lies in scrap: the nearest of the voids
+// round it, up its parents, that holds it (held_by); or, where it reaches
+// out of those before the steel round them, the voids inside that steel
+// that meet it, when they hold it together (a hole reaching from one hole
+// into another crossing it). Where outlines cross, a sliver of one hole may
+// lie in another, a hole in a hole: leaving it uncut loses nothing once
+// those voids are cut free (falls_with_scrap). Steel there is any outline of
+// steel smaller than one of them meeting c without lying in it.
+std::optional<std::vector<std::size_t>> scrap_holding(const intake::Contour& c,
+                                                      const std::vector<intake::Contour>& contours,
+                                                      const geos::StrTree& boxes, const geos::GeomRef& strips,
+                                                      double join_tol) {
+    if (c.is_material_boundary() || !c.has_polygon()) return std::nullopt;
     const geos::Geometry outline = c.polygon();
-    return std::none_of(around.children.begin(), around.children.end(), [&](std::size_t id) {
-        return id < contours.size() && id != c.id && contours[id].is_material_boundary() &&
-               contours[id].has_polygon() && geos::intersects(contours[id].polygon(), outline);
+    if (!strips.is_null() && geos::intersects(strips, outline)) return std::nullopt;
+    std::vector<std::size_t> holders;
+    double steel_round = std::numeric_limits<double>::infinity();  // the area of the steel the walk reaches
+    for (std::optional<std::size_t> up = c.parent; up && *up < contours.size(); up = contours[*up].parent) {
+        const intake::Contour& around = contours[*up];
+        if (!around.has_polygon()) return std::nullopt;
+        if (around.is_material_boundary()) {
+            steel_round = around.area;
+            break;
+        }
+        if (held_by(around.polygon(), outline, join_tol)) {
+            holders.push_back(*up);
+            break;
+        }
+    }
+    const std::vector<std::size_t> near = boxes.query(c.bounds());
+    if (holders.empty()) {
+        const base::Box& b = c.bounds();
+        const base::Box reach{b.x0 - join_tol, b.y0 - join_tol, b.x1 + join_tol, b.y1 + join_tol};
+        std::vector<geos::Geometry> voids;
+        for (const std::size_t id : near) {
+            const intake::Contour& v = contours[id];
+            if (v.is_material_boundary() || !v.has_polygon() || !(v.area > c.area) || !(v.area < steel_round)) continue;
+            geos::Geometry area = v.polygon();
+            if (!geos::intersects(area, outline)) continue;
+            holders.push_back(id);
+            voids.push_back(geos::clip_by_box(area, reach));
+        }
+        if (holders.empty() || !held_by(geos::unary_union(std::move(voids)), outline, join_tol)) return std::nullopt;
+    }
+    double largest = 0.0;
+    for (const std::size_t h : holders) largest = std::max(largest, contours[h].area);
+    const bool steel_there = std::any_of(near.begin(), near.end(), [&](std::size_t id) {
+        const intake::Contour& s = contours[id];
+        if (s.id == c.id || !s.is_material_boundary() || !s.has_polygon() || !(s.area < largest)) return false;
+        const geos::Geometry steel = s.polygon();
+        return geos::intersects(steel, outline) && !geos::covers(outline, steel);
     });
+    if (steel_there) return std::nullopt;
+    return holders;
 }
 
 void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Centerline>& lines) {
@@ -392,7 +450,38 @@ void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Ce
         // with a lead of its own rather than the outline's.
         cut_ring(c, line, role == "ISLAND" ? "HOLE_IN_ISLAND" : "INSIDE", "inside", true, nullptr);
     }
-    if (paths.size() == paths_before && !in_scrap_of_parent(c, contours)) uncut.push_back({c.id, !lines.empty()});
+    if (paths.size() != paths_before) return;
+    if (std::optional<std::vector<std::size_t>> holders =
+            scrap_holding(c, contours, contour_boxes(), bridge_strips, rules.join_tol))
+        in_scrap_of.emplace_back(UncutContour{c.id, !lines.empty()}, std::move(*holders));
+    else uncut.push_back({c.id, !lines.empty()});
+}
+
+// The voids of in_scrap_of whose holders all fall out: the plan cuts them
+// free, or they lie in turn in the scrap of voids that fall. The others
+// keep the steel round them, and join the uncut. A void cut only in pieces
+// stopped at bridges keeps its slug held: nothing in it falls.
+std::vector<std::size_t> Planner::falls_with_scrap() {
+    std::set<std::size_t> falling;
+    for (const CutPath& p : paths)
+        if (p.contour_id >= 0 && p.closed) falling.insert(static_cast<std::size_t>(p.contour_id));
+    // Holders are larger than what they hold: the largest voids first.
+    std::vector<std::size_t> by_area(in_scrap_of.size());
+    std::iota(by_area.begin(), by_area.end(), std::size_t{0});
+    std::stable_sort(by_area.begin(), by_area.end(), [&](std::size_t a, std::size_t b) {
+        return contours[in_scrap_of[a].first.contour_id].area > contours[in_scrap_of[b].first.contour_id].area;
+    });
+    for (const std::size_t k : by_area) {
+        const auto& [uncut_void, holders] = in_scrap_of[k];
+        if (std::all_of(holders.begin(), holders.end(), [&](std::size_t h) { return falling.contains(h); }))
+            falling.insert(uncut_void.contour_id);
+    }
+    std::vector<std::size_t> out;
+    for (const auto& [uncut_void, holders] : in_scrap_of) {
+        if (falling.contains(uncut_void.contour_id)) out.push_back(uncut_void.contour_id);
+        else uncut.push_back(uncut_void);
+    }
+    return out;
 }
 
 // A window is bridged when the footprint crosses its scrap, or joined when
@@ -604,6 +693,15 @@ const leads::Override* Planner::override_of(const intake::Contour& c) const {
     return it == lead_setup->overrides.end() ? nullptr : it->second;
 }
 
+const geos::StrTree& Planner::contour_boxes() {
+    if (!boxes) {
+        std::vector<base::Box> of_contours;
+        for (const intake::Contour& c : contours) of_contours.push_back(c.bounds());
+        boxes.emplace(of_contours);
+    }
+    return *boxes;
+}
+
 const leads::Context& Planner::lead_context() {
     if (lead_setup != nullptr) return lead_setup->ctx;
     if (!plain_context) plain_context.emplace(contours, rules.kerf);
@@ -745,6 +843,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     std::vector<CutPath> spots = drill_spots(analysis.drill_marks);
 
     ToolpathPlan plan{{}, rules.kerf};
+    plan.in_scrap = planner.falls_with_scrap();
     plan.uncut = std::move(planner.uncut);
     if (planner.unled_pieces > 0)
         plan.warnings.push_back(

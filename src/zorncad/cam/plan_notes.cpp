@@ -38,6 +38,12 @@ std::string place_of(const torvex::intake::Finding& f) {
     return at ? "(" + base::format_fixed(at->x, 2) + ", " + base::format_fixed(at->y, 2) + ")" : std::string();
 }
 
+// "(x, y)": the centroid of the contour, 2 decimals.
+std::string contour_place(const torvex::check::Analysis& analysis, std::size_t id) {
+    const base::Pt at = geos::centroid((*analysis.contours)[id].polygon()).value_or(base::Pt{});
+    return "(" + base::format_fixed(at.x, 2) + ", " + base::format_fixed(at.y, 2) + ")";
+}
+
 // The width of the gap an outline was closed across (inches), from its
 // finding's words; nothing for any other finding.
 std::optional<double> closed_gap(std::string_view words) {
@@ -113,9 +119,7 @@ std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan
         std::vector<std::string> places;
         for (const torvex::toolpaths::UncutContour& u : plan.uncut) {
             if (u.under_bridges != under_bridges || told_lost.contains(u.contour_id)) continue;
-            if (u.contour_id >= analysis.contours->size()) continue;
-            const base::Pt at = geos::centroid((*analysis.contours)[u.contour_id].polygon()).value_or(base::Pt{});
-            places.push_back("(" + base::format_fixed(at.x, 2) + ", " + base::format_fixed(at.y, 2) + ")");
+            if (u.contour_id < analysis.contours->size()) places.push_back(contour_place(analysis, u.contour_id));
         }
         if (places.empty()) continue;
         const std::string note = "WARNING: " + std::to_string(places.size()) + " contour(s) get no cut, " +
@@ -123,6 +127,14 @@ std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan
                                  places_text(places);
         notes.push_back(note + ".");
     }
+    // Each placed: nothing is lost, but the drawing holds an outline the torch passes by.
+    std::vector<std::string> in_scrap;
+    for (const std::size_t id : plan.in_scrap)
+        if (id < analysis.contours->size()) in_scrap.push_back(contour_place(analysis, id));
+    if (!in_scrap.empty())
+        notes.push_back(std::to_string(in_scrap.size()) +
+                        " hole(s) left uncut in the scrap of the hole around them - they fall out with it:" +
+                        places_text(in_scrap, in_scrap.size()) + ".");
     return notes;
 }
 

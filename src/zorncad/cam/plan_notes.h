@@ -30,7 +30,8 @@ std::vector<std::string> check_notes(const torvex::check::Analysis& analysis);
 
 // One warning per reason for the contours the plan could not cut (their
 // positions listed, FINDINGS_LISTED_PER_KIND at most), leaving out those a
-// finding already tells as lost. Positions are drawing coordinates.
+// finding already tells as lost, then one line placing every hole left
+// uncut in the scrap of the hole around it. Positions are drawing coordinates.
 std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan,
                                      const torvex::check::Analysis& analysis);
 

@@ -114,6 +114,44 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     EXPECT_EQ((*plan.stats)["drill_marks"], 3);
 }
 
+// Where outlines cross, a hole may lie in a hole: two holes crossing in a
+// plate, neither's inner point in the other, and a slit narrower than the
+// kerf whose inner point lies in both. The plan gives the slit no cut; it
+// falls out with the holes' scrap where they hold it, clear of steel, and
+// is told uncut otherwise.
+TEST(PlanToolpaths, AVoidLeftUncutInTheScrapOfTheVoidAroundIt) {
+    struct Case {
+        const char* name;
+        std::vector<Points> more;  // the slit first (contour 3)
+        std::vector<std::size_t> in_scrap;
+        std::vector<UncutContour> uncut;
+    };
+    const std::vector<Case> cases = {
+        {"in both holes", {rect_corners_ring(4.5, 2.5, 4.55, 2.55)}, {3}, {}},
+        {"reaching out of both into the plate", {rect_corners_ring(5.95, 1.9, 6.02, 2.12)}, {}, {{3, false}}},
+        {"reaching out of the first into the second", {rect_corners_ring(5.9, 3.0, 6.02, 3.05)}, {3}, {}},
+        // The island's inner point lies in the second hole only: steel
+        // standing in the first that is no child of it.
+        {"across an island from the other hole",
+         {rect_corners_ring(4.25, 3.0, 4.31, 3.05), rect_corners_ring(4.3, 2.9, 8.5, 3.3)},
+         {},
+         {{3, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Points> rings = {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(1, 1, 6, 4),
+                                     rect_corners_ring(4, 2, 9, 7)};
+        rings.insert(rings.end(), c.more.begin(), c.more.end());
+        const check::Analysis a = test::job(rings);
+        ASSERT_EQ((*a.contours)[3].depth, 3);
+        ASSERT_EQ((*a.contours)[3].parent, 1u);
+        const ToolpathPlan plan = plan_toolpaths(a);
+        EXPECT_EQ(plan.in_scrap, c.in_scrap);
+        EXPECT_EQ(plan.uncut, c.uncut);
+        EXPECT_FALSE(std::any_of(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.contour_id == 3; }));
+    }
+}
+
 TEST(PlanToolpaths, NoLeadsWhenLeadInIsZero) {
     const check::Analysis a = test::job({rect_corners_ring(0, 0, 4, 4), rect_corners_ring(1, 1, 2, 2)});
     PlanOptions opt;

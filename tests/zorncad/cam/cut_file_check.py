@@ -57,6 +57,11 @@ LOST_BOX_SLACK = 0.015  # how far past a lost box a note gives the region it nam
 NO_OUTLINE = {"HATCH", "DIMENSION", "SOLID", "MTEXT", "TEXT", "POINT", "IMAGE", "WIPEOUT", "VIEWPORT"}
 EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
 INCHES_PER_UNIT = {1: 1.0, 2: 12.0, 4: 1 / 25.4, 5: 1 / 2.54, 6: 1 / 0.0254}  # $INSUNITS; none: inches
+# The note of the holes the plan leaves uncut in the scrap of a hole around them.
+IN_SCRAP = "left uncut in the scrap of the hole around them - they fall out with it"
+# How far a centre the notes give to 0.01 lies from the centre of the hole it names:
+# the rounding, and the engine's chords of curves against this checker's.
+IN_SCRAP_SLACK = 0.01
 PLACE = re.compile(r"\((-?[\d.]+), (-?[\d.]+)\)")
 # The note of scrap in bridged windows that no ring clears, left joined to the steel.
 SCRAP_LEFT_JOINED = "cannot be cut and stays joined to the steel"
@@ -715,6 +720,10 @@ class Job:
         # The same by their corners, and the places with theirs: to pass over the far ones fast.
         self.lost_box_bounds = [b.bounds for b in self.lost_boxes]
         self.lost_at = [(p, (p.x, p.y)) for p in self.lost_places]
+        # Holes a note names, each by its centre, as left uncut in the scrap of
+        # the hole around them: that scrap falls out, and they with it.
+        self.in_scrap_places = [Point(float(x), float(y)) for n in self.notes if IN_SCRAP in n
+                                for x, y in PLACE.findall(n)]
         # Where a note says scrap cannot be cut, the kerf lines that would run
         # through it are not cut either, within half a kerf of the place named.
         uncuttable = [box(float(x) - float(w) / 2, float(y) - float(h) / 2,
@@ -843,6 +852,12 @@ class Job:
         return any(b[0] <= x0 and b[1] <= y0 and x1 <= b[2] and y1 <= b[3]
                    and (b[2] - b[0]) * (b[3] - b[1]) <= (x1 - x0 + grown) * (y1 - y0 + grown)
                    for b in self.lost_box_bounds)
+
+    def named_in_scrap(self, hole):
+        """Whether a note names the hole, by its centre to the note's 0.01, as one
+        left uncut in the scrap of the hole around it."""
+        at = hole.centroid
+        return any(at.distance(p) <= IN_SCRAP_SLACK for p in self.in_scrap_places)
 
     def told_lost(self, area):
         """Whether a note names `area` lost by its place, or counts it among the
@@ -1076,6 +1091,9 @@ class Job:
         if self.boxed_lost(poly):
             self.leave_uncut(c)
             return  # too small to cut, and said so by its size and place
+        if c["depth"] % 2 == 1 and self.named_in_scrap(poly):
+            self.leave_uncut(c)
+            return  # a hole in the scrap of another, and said so by its place
         # Steel the kerf burns away, said lost: no cut need free it. A frame
         # round a hole is named by a place its outline holds, which may lie
         # in the hole: all its steel is lost, kept by no cut either.

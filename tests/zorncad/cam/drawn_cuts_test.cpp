@@ -983,6 +983,33 @@ bool torch_near(const Interpreted& run, Pt at) {
     });
 }
 
+TEST_F(DrawnCutsTest, AHoleInTheScrapOfTheHoleAroundItIsNamedAndNotCut) {
+    // Two holes crossing in a plate, as artwork draws a crown over a stripe,
+    // and a band in the first whose inner point lies in the second: a hole
+    // too (it counts the plate and both holes). A dot narrower than the kerf
+    // in the band, clear of the second hole, is a hole in the band's scrap:
+    // the torch finds no room in it and it falls out with the band. Every
+    // output leaves it uncut, and the notes place it.
+    const geom::EntityPtr crown = rect_size(1, 1, 8, 2), stripe = rect_size(6, 0.5, 2, 6.5);
+    const geom::EntityPtr band = rect_size(5, 1.5, 2.8, 1), dot = rect_size(5.3, 1.9, 0.04, 0.04);
+    draw({rect_size(0, 0, 10, 8), crown, stripe, band, dot});
+
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities(), {}, KERF);
+    EXPECT_EQ(sides.at({band->id, 0}), "inside");
+    EXPECT_FALSE(sides.contains({dot->id, 0}));
+    EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"CUT", 1}, {"INSIDE", 3}, {"OUTSIDE", 1}}));
+
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    EXPECT_EQ(cut_side(run, square(5, 1.5, 2.8, 1)), "inside");
+    EXPECT_FALSE(torch_near(run, {5.32, 1.92})) << "a cut in the dot";
+    EXPECT_EQ(generators::parts::part_info(doc.export_entities(), KERF).pierces, static_cast<long long>(run.cuts.size()));
+    EXPECT_TRUE(has_note(made.notes, "1 hole(s) left uncut in the scrap of the hole around them - they fall out with "
+                                     "it: at (5.32, 1.92)."))
+        << all(made.notes);
+    EXPECT_FALSE(has_note(made.notes, "lost")) << all(made.notes);
+}
+
 // An opening narrower than the kerf is named lost exactly when the G-code
 // leaves it uncut: the torch still frees one whose hole is cut on its line or
 // outside, one that islands standing in a wide hole make narrow, and the
