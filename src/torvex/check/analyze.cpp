@@ -143,18 +143,16 @@ std::string island_message(const geos::GeomRef& island, std::size_t part, bool b
            std::to_string(part + 1) + ". Needs a bridge.";
 }
 
-// The steel of an island as the plan cuts it: the piece less only the holes
-// the torch runs round. A hole too narrow to cut stays steel, so the island
-// round it is cut as a whole, not burnt away as a frame.
-geos::Geometry island_steel(const geos::GeomRef& piece, const ContourTree& tree, double kerf) {
+// Whether the kerf burns a piece of steel standing in a hole away whole
+// (island_burnt_away, of the piece's holes whose outlines the torch runs round).
+bool burnt_piece(const geos::GeomRef& piece, const ContourTree& tree, double kerf) {
     std::vector<geos::Geometry> cut;
     for (int h = 0; h < piece.num_holes(); ++h) {
-        const geos::Geometry hole = geos::polygon(piece.hole(h).clone(), {});
+        geos::Geometry hole = geos::polygon(piece.hole(h).clone(), {});
         const std::vector<std::size_t> outline = tree.contours_at(hole, false);
-        if (outline.empty() || torch_runs_round(tree.contour(outline.front()), kerf))
-            cut.push_back(piece.hole(h).clone());
+        if (outline.empty() || torch_runs_round(tree.contour(outline.front()), kerf)) cut.push_back(std::move(hole));
     }
-    return geos::polygon(piece.exterior().clone(), std::move(cut));
+    return island_burnt_away(geos::polygon(piece.exterior().clone(), {}), std::move(cut), kerf);
 }
 
 // A piece whose own outline is cut as a hole is none: the plan cuts the
@@ -170,8 +168,7 @@ std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, doubl
         std::size_t top = *s.parent_of[i];
         while (s.parent_of[top]) top = *s.parent_of[top];
         const std::size_t part = s.part_index[top];
-        const bool burnt = s.pieces[i].num_holes() == 0 ? burnt_by_kerf(s.pieces[i], kerf)
-                                                        : burnt_by_kerf(island_steel(s.pieces[i], tree, kerf), kerf);
+        const bool burnt = burnt_piece(s.pieces[i], tree, kerf);
         islands.push_back({s.pieces[i].clone(), part, burnt});
         findings.push_back({std::string(rules::RED), "ISLAND", island_message(s.pieces[i], part, burnt, kerf),
                             s.pieces[i].clone(), std::move(outline)});

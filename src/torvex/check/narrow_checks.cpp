@@ -63,18 +63,15 @@ bool left_joined(const intake::Contour& hole, const ContourTree& contours, const
     return islands && geos::intersection(hole.polygon(), *strips).area() >= STRIP_IN_HOLE;
 }
 
-// Whether the kerf burns an island away whole: its area less the holes in it
-// the torch runs round holds no point half a kerf from its edges. It gets no
-// cut of its own, as the plan leaves it.
+// Whether the kerf burns an island contour away whole (island_burnt_away, of
+// the holes right inside it). It gets no cut of its own, as the plan leaves it.
 bool burnt_island(const intake::Contour& island, const ContourTree& contours, double kerf) {
     std::vector<geos::Geometry> holes;
     for (std::size_t id : island.children)
         if (const intake::Contour& h = contours.contour(id);
             !h.is_material_boundary() && h.has_polygon() && torch_runs_round(h, kerf))
             holes.push_back(h.polygon());
-    const geos::Geometry steel = island.polygon();
-    if (holes.empty()) return zorncad::geom::burnt_by_kerf(steel, kerf);
-    return zorncad::geom::burnt_by_kerf(geos::difference(steel, geos::unary_union(std::move(holes))), kerf);
+    return island_burnt_away(island.polygon(), std::move(holes), kerf);
 }
 
 // Whether the islands standing in a hole that get a cut of their own join it
@@ -465,6 +462,11 @@ zorncad::geom::Opened open_body(const geos::GeomRef& body, double r, double kerf
 
 bool torch_runs_round(const intake::Contour& hole, double kerf) {
     return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.polygon(), kerf);
+}
+
+bool island_burnt_away(const geos::GeomRef& steel, std::vector<geos::Geometry> cut, double kerf) {
+    if (cut.empty()) return burnt_by_kerf(steel, kerf);
+    return burnt_by_kerf(geos::difference(steel, geos::unary_union(std::move(cut))), kerf);
 }
 
 void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double kerf, double floor,
