@@ -155,18 +155,16 @@ std::string island_message(const geos::GeomRef& island, std::size_t part, bool b
            std::to_string(part + 1) + ". Needs a bridge.";
 }
 
-// The steel of an island as the plan cuts it: the piece less only the holes
-// the torch runs round. A hole too narrow to cut stays steel, so the island
-// round it is cut as a whole, not burnt away as a frame.
+// The steel of a piece standing in a hole as the plan cuts it
+// (island_cut_steel, of the piece's holes whose outlines the torch runs round).
 geos::Geometry island_steel(const geos::GeomRef& piece, const ContourTree& tree, double kerf) {
     std::vector<geos::Geometry> cut;
     for (int h = 0; h < piece.num_holes(); ++h) {
-        const geos::Geometry hole = geos::polygon(piece.hole(h).clone(), {});
+        geos::Geometry hole = geos::polygon(piece.hole(h).clone(), {});
         const std::vector<std::size_t> outline = tree.contours_at(hole, false);
-        if (outline.empty() || torch_runs_round(tree.contour(outline.front()), kerf))
-            cut.push_back(piece.hole(h).clone());
+        if (outline.empty() || torch_runs_round(tree.contour(outline.front()), kerf)) cut.push_back(std::move(hole));
     }
-    return geos::polygon(piece.exterior().clone(), std::move(cut));
+    return island_cut_steel(geos::polygon(piece.exterior().clone(), {}), std::move(cut));
 }
 
 // Square inches by which a piece's edge may fall short of its outline's area

@@ -10,7 +10,6 @@
 
 #include "base/numbers.h"
 #include "geom/core/tolerances.h"
-#include "geom/regions/joined_islands.h"
 #include "geom/regions/kerf_inset.h"
 #include "geom/regions/opening.h"
 #include "geom/regions/ring_measures.h"
@@ -22,6 +21,7 @@
 #include "geos/strtree.h"
 #include "torvex/check/closing_bound.h"
 #include "torvex/check/corner_tips.h"
+#include "torvex/check/joined_islands.h"
 #include "torvex/check/steel.h"
 #include "torvex/rules/tables.h"
 #include "torvex/tolerances.h"
@@ -63,39 +63,29 @@ bool left_joined(const intake::Contour& hole, const ContourTree& contours, const
     return islands && geos::intersection(hole.polygon(), *strips).area() >= STRIP_IN_HOLE;
 }
 
-// Whether the kerf burns an island away whole: its area less the holes in it
-// the torch runs round holds no point half a kerf from its edges. It gets no
-// cut of its own, as the plan leaves it.
+// Whether the kerf burns an island contour away whole (island_burnt_away, of
+// the holes right inside it). It gets no cut of its own, as the plan leaves it.
 bool burnt_island(const intake::Contour& island, const ContourTree& contours, double kerf) {
     std::vector<geos::Geometry> holes;
     for (std::size_t id : island.children)
         if (const intake::Contour& h = contours.contour(id);
             !h.is_material_boundary() && h.has_polygon() && torch_runs_round(h, kerf))
             holes.push_back(h.polygon());
-    const geos::Geometry steel = island.polygon();
-    if (holes.empty()) return zorncad::geom::burnt_by_kerf(steel, kerf);
-    return zorncad::geom::burnt_by_kerf(geos::difference(steel, geos::unary_union(std::move(holes))), kerf);
+    return island_burnt_away(island.polygon(), std::move(holes), kerf);
 }
 
-// Whether the islands standing in a hole that get a cut of their own are
-// joined to the steel round it by the drawing and stand closer than the kerf
-// to it all round (joined_closer_than_kerf): none is cut, and the scrap stays
-// joined. Islands the kerf burns away the hole's one pass burns with its scrap.
+// Whether the islands standing in a hole that get a cut of their own join it
+// to the steel round it closer than the kerf all round (joined_islands): none
+// is cut, and the scrap stays joined. Islands the kerf burns away the hole's
+// one pass burns with its scrap.
 bool joined_by_islands(const intake::Contour& hole, const ContourTree& contours, double kerf) {
     if (cut_on_line_or_outside(hole) || !hole.has_polygon()) return false;
-    std::vector<geos::Geometry> steel;
-    std::vector<std::size_t> ids;
+    std::vector<const intake::Contour*> islands;
     for (std::size_t id : hole.children)
-        if (const intake::Contour& c = contours.contour(id); c.is_material_boundary() && c.has_polygon()) {
-            steel.push_back(c.polygon());
-            ids.push_back(id);
-        }
-    const geos::Geometry outline = hole.polygon();
-    if (!zorncad::geom::touches_rim(outline, steel)) return false;
-    std::vector<geos::Geometry> islands;
-    for (std::size_t k = 0; k < ids.size(); ++k)
-        if (!burnt_island(contours.contour(ids[k]), contours, kerf)) islands.push_back(std::move(steel[k]));
-    return zorncad::geom::joined_closer_than_kerf(outline, islands, kerf);
+        if (const intake::Contour& c = contours.contour(id); c.is_material_boundary() && c.has_polygon())
+            islands.push_back(&c);
+    const auto burnt = [&](const intake::Contour& island) { return burnt_island(island, contours, kerf); };
+    return joined_islands(hole, islands, burnt, kerf).has_value();
 }
 
 // Whether a steel outline is cut other than outside, as the user set it.
@@ -472,6 +462,16 @@ zorncad::geom::Opened open_body(const geos::GeomRef& body, double r, double kerf
 
 bool torch_runs_round(const intake::Contour& hole, double kerf) {
     return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.polygon(), kerf);
+}
+
+bool island_burnt_away(const geos::GeomRef& steel, std::vector<geos::Geometry> cut, double kerf) {
+    if (cut.empty()) return burnt_by_kerf(steel, kerf);
+    return burnt_by_kerf(island_cut_steel(steel, std::move(cut)), kerf);
+}
+
+geos::Geometry island_cut_steel(const geos::GeomRef& steel, std::vector<geos::Geometry> cut) {
+    if (cut.empty()) return steel.clone();
+    return geos::difference(steel, geos::unary_union(std::move(cut)));
 }
 
 void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double kerf, double floor,

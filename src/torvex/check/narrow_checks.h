@@ -34,6 +34,16 @@ using zorncad::geom::burnt_by_kerf;
 // (islands standing in the hole may leave the space between narrower).
 bool torch_runs_round(const intake::Contour& hole, double kerf);
 
+// Whether the kerf burns an island away whole as the plan cuts it: `steel`
+// (its outline, no holes) less `cut` (the holes in it the torch runs round)
+// holds no point half a kerf from its edges. A hole too narrow to cut stays
+// steel, so the island round it is cut whole, not burnt away as a frame.
+bool island_burnt_away(const geos::GeomRef& steel, std::vector<geos::Geometry> cut, double kerf);
+
+// The steel of an island as the plan cuts it, whose burning island_burnt_away
+// asks about: `steel` less `cut`.
+geos::Geometry island_cut_steel(const geos::GeomRef& steel, std::vector<geos::Geometry> cut);
+
 // Whether a hole is left uncut with the islands joined to it closer than
 // the kerf all round, worked out once for a hole however many of its narrow
 // areas ask (a window of a hundred islands has as many): the threads of the

@@ -22,6 +22,7 @@
 #include "geos/stop.h"
 #include "geos/strtree.h"
 #include "torvex/bridges/auto_bridge.h"
+#include "torvex/check/joined_islands.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/intake/hierarchy.h"
 #include "torvex/leads/clearest_start.h"
@@ -509,9 +510,12 @@ void Planner::find_bridged_windows(const ContourRefs& cut, const std::vector<cha
             if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
             rings = scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
         }
-        if (!rings) {
-            std::erase_if(islands, [&](const intake::Contour* island) { return burnt[island->id] != 0; });
-            rings = joined_scrap(*w, islands, rules.kerf / 2.0);
+        if (!rings && detail::_resolve_side(*w).second == "inside") {
+            const auto is_burnt = [&](const intake::Contour& island) { return burnt[island.id] != 0; };
+            if (std::optional<ContourRefs> joined = check::joined_islands(*w, islands, is_burnt, rules.kerf)) {
+                islands = std::move(*joined);
+                rings = joined_scrap(*w, islands, rules.kerf / 2.0);
+            }
         }
         if (!rings) continue;
         scrap.emplace(w->id, std::move(*rings));

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/numbers.h"
-#include "geom/regions/joined_islands.h"
 #include "geom/regions/kerf_inset.h"
 #include "geos/build.h"
 #include "geos/error.h"
@@ -302,12 +301,8 @@ WindowScrap all_joined(const intake::Contour& window, const std::vector<const in
 
 }  // namespace
 
-std::optional<WindowScrap> joined_scrap(const intake::Contour& window,
-                                        const std::vector<const intake::Contour*>& islands, double half) {
-    if (detail::_resolve_side(window).second != "inside") return std::nullopt;
-    std::vector<geos::Geometry> steel;
-    for (const intake::Contour* island : islands) steel.push_back(island->polygon());
-    if (!zorncad::geom::joined_closer_than_kerf(window.polygon(), steel, 2.0 * half)) return std::nullopt;
+WindowScrap joined_scrap(const intake::Contour& window, const std::vector<const intake::Contour*>& islands,
+                         double half) {
     const geos::PreparedGeometry no_strips(geos::empty_polygon());
     return all_joined(window, islands, half, no_strips);
 }

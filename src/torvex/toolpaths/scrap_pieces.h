@@ -64,13 +64,11 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
                                        const std::vector<const intake::Contour*>& islands, double half,
                                        const geos::GeomRef& footprint, const geos::PreparedGeometry& strips);
 
-// The scrap of a window cut inside whose islands touch its outline or cross
-// it by a hair, so that the drawing joins them to the steel round the window
-// with no strip: when they stand closer than the kerf to the window all round
-// (joined_closer_than_kerf), no rings and all of the scrap too narrow, as for
-// a bridged window; nothing otherwise, and the window is cut as any other.
-std::optional<WindowScrap> joined_scrap(const intake::Contour& window,
-                                        const std::vector<const intake::Contour*>& islands, double half);
+// The scrap of a window cut inside whose islands join it to the steel round
+// it with no strip (`islands`, as check::joined_islands gives them): no rings,
+// and all of the scrap too narrow, as for a bridged window.
+WindowScrap joined_scrap(const intake::Contour& window, const std::vector<const intake::Contour*>& islands,
+                         double half);
 
 // The plan's line naming the scrap of bridged windows no ring clears, every
 // piece by size and centre; nothing when there is none. kerf: inches.
