@@ -596,7 +596,7 @@ Pieces pieces_of_repaired(const NestingOutlines& outlines) {
 std::vector<Copy> remove_copies(Contours& contours) {
     std::vector<std::span<const Pt>> rings;
     rings.reserve(contours.size());
-    for (const PartRing& ring : contours.outlines.rings) rings.emplace_back(ring.coords);
+    for (const RingView& ring : contours.outlines.rings) rings.emplace_back(ring.coords);
     const Pieces pieces = pieces_of_repaired(contours.outlines);
     const std::vector<std::span<const Pt>> piece_rings(pieces.rings.begin(), pieces.rings.end());
     return take_out_copies(contours, outline_copies(rings, piece_rings, pieces.of));
@@ -611,11 +611,11 @@ std::vector<std::optional<std::size_t>> fills_among_pieces(const NestingOutlines
     std::vector<std::size_t> owner;
     for (std::size_t i = 0; i < outlines.size(); ++i)
         if (!outlines.repaired[i]) {
-            cut.add(outlines.rings[i].coords, outlines.areas[i], std::nullopt);
+            cut.lend(outlines.rings[i].coords, outlines.areas[i]);
             owner.push_back(i);
         }
     for (std::size_t k = 0; k < pieces.rings.size(); ++k) {
-        cut.add(pieces.rings[k], geos::polygon(pieces.rings[k]).area(), std::nullopt);
+        cut.lend(pieces.rings[k], geos::polygon(pieces.rings[k]).area());
         owner.push_back(pieces.of[k]);
     }
     const std::vector<std::optional<std::size_t>> fills =

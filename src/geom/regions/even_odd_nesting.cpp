@@ -107,7 +107,7 @@ bool below(const Chains& chains, std::size_t a, std::size_t b) {
 // its points c[from % n] .. c[to % n] for n segments, forward when they run
 // in the sweep order.
 template <class Emit>
-void split_chains(const std::vector<Pt>& c, const Emit& emit) {
+void split_chains(std::span<const Pt> c, const Emit& emit) {
     const std::size_t n = c.size() - 1;  // segments; c[n] repeats c[0]
     auto point = [&](std::size_t k) { return c[k % n]; };
     auto up = [&](std::size_t k) { return lex_less(point(k), point(k + 1)); };
@@ -137,7 +137,7 @@ void split_chains(const std::vector<Pt>& c, const Emit& emit) {
     emit(from, k0 + n, forward);
 }
 
-void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool ccw) {
+void add_chains(Chains& chains, std::span<const Pt> c, std::size_t ring, bool ccw) {
     const std::size_t n = c.size() - 1;
     split_chains(c, [&](std::size_t from, std::size_t to, bool forward) {
         const std::size_t begin = chains.pts.size();
@@ -148,7 +148,7 @@ void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool
 }
 
 // Adds the chains of ring r, the next one; true when it runs counter-clockwise.
-bool add_ring(Chains& chains, const std::vector<Pt>& c, std::size_t r) {
+bool add_ring(Chains& chains, std::span<const Pt> c, std::size_t r) {
     const std::size_t n = c.size() - 1;
     std::size_t m = 0;
     for (std::size_t k = 1; k < n; ++k)
@@ -166,12 +166,12 @@ bool add_ring(Chains& chains, const std::vector<Pt>& c, std::size_t r) {
     return ccw;
 }
 
-Chains chains_of(const std::vector<PartRing>& rings, std::vector<bool>& ccw) {
+Chains chains_of(std::span<const RingView> rings, std::vector<bool>& ccw) {
     Chains chains;
     // Sized by a counting pass first: on big drawings the points are most of
     // the memory, and growing them would hold up to three times as much.
     std::size_t chain_count = 0, point_count = 0;
-    for (const PartRing& ring : rings)
+    for (const RingView& ring : rings)
         split_chains(ring.coords, [&](std::size_t from, std::size_t to, bool) {
             ++chain_count;
             point_count += to - from + 1;
@@ -249,7 +249,7 @@ struct SweepMode {
 
 class Sweep {
 public:
-    Sweep(const Chains& chains, const std::vector<PartRing>& rings, RingNesting& out, SweepMode mode)
+    Sweep(const Chains& chains, std::span<const RingView> rings, RingNesting& out, SweepMode mode)
         : chains_(chains), rings_(rings), out_(out), mode_(mode), status_(Below{&chains}), where_(chains.list.size()) {}
 
     // A ring meets itself (looked for in the `self` mode only).
@@ -373,7 +373,7 @@ private:
     }
 
     const Chains& chains_;
-    const std::vector<PartRing>& rings_;
+    const std::span<const RingView> rings_;
     RingNesting& out_;
     const SweepMode mode_;
     bool self_met_ = false;
@@ -427,7 +427,7 @@ std::vector<int> depths(const std::vector<std::optional<std::size_t>>& parent) {
 
 }  // namespace
 
-bool rings_meet(const std::vector<Pt>& a, const std::vector<Pt>& b, std::size_t budget, std::size_t& spent) {
+bool rings_meet(std::span<const Pt> a, std::span<const Pt> b, std::size_t budget, std::size_t& spent) {
     if (a.size() < 2 || b.size() < 2) return false;
     const std::size_t pairs = (a.size() - 1) * (b.size() - 1);
     if (pairs > budget) return false;
@@ -449,7 +449,7 @@ std::optional<PartRing> part_ring(std::vector<Pt> coords, std::size_t part) {
     return PartRing{std::move(coords), part};
 }
 
-bool ring_is_simple(const std::vector<Pt>& coords) {
+bool ring_is_simple(std::span<const Pt> coords) {
     Chains chains;
     add_ring(chains, coords, 0);
     const std::size_t n = chains.list.size();
@@ -460,14 +460,14 @@ bool ring_is_simple(const std::vector<Pt>& coords) {
                 if (ring_chains_meet(chains, a, b)) return false;
         return true;
     }
-    const std::vector<PartRing> rings(1);  // the sweep asks only how many
+    const RingView rings[1]{};  // the sweep asks only how many
     RingNesting out(1);
     Sweep sweep(chains, rings, out, {.self = true, .stop = true});
     sweep.run();
     return !sweep.self_met();
 }
 
-RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts, bool stop_at_meeting) {
+RingNesting nest_rings(std::span<const RingView> rings, std::size_t parts, bool stop_at_meeting) {
     RingNesting out(parts);
     const Chains chains = chains_of(rings, out.ccw);
     const std::vector<std::optional<std::size_t>> under =
@@ -476,6 +476,13 @@ RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts, bo
     out.parent = parents(chains, under);
     out.depth = depths(out.parent);
     return out;
+}
+
+RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts, bool stop_at_meeting) {
+    std::vector<RingView> views;
+    views.reserve(rings.size());
+    for (const PartRing& ring : rings) views.push_back({ring.coords, ring.part});
+    return nest_rings(views, parts, stop_at_meeting);
 }
 
 }  // namespace zorncad::geom

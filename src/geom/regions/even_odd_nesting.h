@@ -5,6 +5,7 @@
 // or cross) and, when none do, which ring holds which.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "base/disjoint_sets.h"
@@ -18,6 +19,12 @@ struct PartRing {
     // at least three distinct points that do not all lie on one line.
     std::vector<Pt> coords;
     std::size_t part = 0;  // index of the part the ring bounds
+};
+
+// A PartRing read where its points lie, held by their owner.
+struct RingView {
+    std::span<const Pt> coords;
+    std::size_t part = 0;
 };
 
 struct RingNesting {
@@ -49,12 +56,12 @@ int orientation(Pt a, Pt b, Pt c);
 // its segments share a point other than the one joining neighbours, and
 // neighbours do not run back along each other: the ring bounds a valid
 // polygon.
-bool ring_is_simple(const std::vector<Pt>& coords);
+bool ring_is_simple(std::span<const Pt> coords);
 
 // Closed rings a and b (the last point repeats the first) share a point;
 // false as well when more than `budget` pairs of segments would need a test.
 // Adds the pairs it tested to `spent`.
-bool rings_meet(const std::vector<Pt>& a, const std::vector<Pt>& b, std::size_t budget, std::size_t& spent);
+bool rings_meet(std::span<const Pt> a, std::span<const Pt> b, std::size_t budget, std::size_t& spent);
 
 // A ring of a valid polygon as a PartRing of `part`: its coordinates without
 // repeated points; nothing when fewer than three distinct points are left.
@@ -65,6 +72,7 @@ std::optional<PartRing> part_ring(std::vector<Pt> coords, std::size_t part);
 // rings: the rings of valid polygonal parts 0..parts-1, so rings of one part
 // never cross each other (they may touch at points) and none crosses itself.
 // With stop_at_meeting the sweep ends at the first meeting of parts found.
+RingNesting nest_rings(std::span<const RingView> rings, std::size_t parts, bool stop_at_meeting = false);
 RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts, bool stop_at_meeting = false);
 
 }  // namespace zorncad::geom

@@ -98,22 +98,31 @@ std::optional<OutlineNesting> sweep_depths(const NestingOutlines& outlines) {
 
 }  // namespace
 
-void NestingOutlines::add(std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> repaired_area) {
+void NestingOutlines::push(std::span<const Pt> ring, std::vector<Pt> held, double area,
+                           std::optional<geos::PreparedGeometry> repaired_area) {
     any_repaired = any_repaired || repaired_area.has_value();
-    // Held until every depth is known: without the room left from flattening.
-    ring.shrink_to_fit();
-    rings.push_back({std::move(ring), size()});
+    rings.push_back({ring, size()});
+    held_.push_back(std::move(held));  // a vector moved keeps its points where they are
     areas.push_back(area);
     repaired.push_back(std::move(repaired_area));
 }
 
+void NestingOutlines::add(std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> repaired_area) {
+    // Held until every depth is known: without the room left from flattening.
+    ring.shrink_to_fit();
+    const std::span<const Pt> points = ring;
+    push(points, std::move(ring), area, std::move(repaired_area));
+}
+
+void NestingOutlines::lend(std::span<const Pt> ring, double area) { push(ring, {}, area, std::nullopt); }
+
 void NestingOutlines::take(NestingOutlines& other, std::size_t i) {
-    add(std::move(other.rings[i].coords), other.areas[i], std::move(other.repaired[i]));
+    push(other.rings[i].coords, std::move(other.held_[i]), other.areas[i], std::move(other.repaired[i]));
 }
 
 Box NestingOutlines::box(std::size_t i) const {
     if (repaired[i]) return repaired[i]->geometry().bounds();
-    const std::vector<Pt>& c = rings[i].coords;
+    const std::span<const Pt> c = rings[i].coords;
     Box b{c[0].x, c[0].y, c[0].x, c[0].y};
     for (const Pt& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
     return b;

@@ -18,7 +18,7 @@ double ring_area(const std::vector<Pt>& coords) {
     return std::abs(sum / 2.0);
 }
 
-std::optional<Pt> ring_interior_point(const std::vector<Pt>& coords) {
+std::optional<Pt> ring_interior_point(std::span<const Pt> coords) {
     if (coords.empty()) return std::nullopt;
     double lo = coords[0].y, hi = coords[0].y;
     for (const Pt& p : coords) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
@@ -55,7 +55,7 @@ std::optional<Pt> ring_interior_point(const std::vector<Pt>& coords) {
     return best;
 }
 
-bool ring_holds(const std::vector<Pt>& coords, Pt p) {
+bool ring_holds(std::span<const Pt> coords, Pt p) {
     // Crossings of the ray from p to the right; a point on the ring is not held.
     int crossings = 0;
     for (std::size_t i = 1; i < coords.size(); ++i) {

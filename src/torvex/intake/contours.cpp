@@ -247,23 +247,25 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours,
         copy_of = zorncad::geom::outline_copies(outlines, pieces, piece_of, tol);
     }
     // The notes go over first: an outline may stand for one drawn after it, whose piece it traces.
-    std::size_t kept_count = contours.size();
     for (std::size_t o = 0; o < outline_count; ++o) {
         if (!copy_of[o]) continue;
         ++counts.duplicates_removed;
-        kept_count -= first[o + 1] - first[o];
         for (std::size_t k = first[o]; k < first[o + 1]; ++k) pass_on_notes(contours[k], contours[first[*copy_of[o]]]);
     }
-    std::vector<Contour> kept;
-    kept.reserve(kept_count);
+    // Those kept move up in place: a second list would hold every contour
+    // twice, and most drawings have no copies at all.
+    std::size_t kept = 0;
     for (std::size_t o = 0; o < outline_count; ++o) {
         if (copy_of[o]) continue;
-        for (std::size_t k = first[o]; k < first[o + 1]; ++k) {
-            kept.push_back(std::move(contours[k]));
-            kept.back().id = kept.size() - 1;
+        for (std::size_t k = first[o]; k < first[o + 1]; ++k, ++kept) {
+            if (kept != k) contours[kept] = std::move(contours[k]);
+            contours[kept].id = kept;
         }
     }
-    return kept;
+    contours.erase(contours.begin() + static_cast<std::ptrdiff_t>(kept), contours.end());
+    // Room for exactly those kept: the list lives as long as the job.
+    contours.shrink_to_fit();
+    return contours;
 }
 
 // Whether a loop is too small to cut. In a job the drawing wrote, the
@@ -281,6 +283,7 @@ bool too_small_to_cut(const Loop& loop, const std::optional<geos::Geometry>& pol
 // it leaves in the piece), or why it makes none.
 struct LoopContours {
     std::vector<Contour> contours;
+    bool first_in_list = false;  // its first contour was taken to the loop's slot in the list
     bool too_small = false;
     bool tangled = false;
     bool repaired = false;
@@ -319,6 +322,44 @@ LoopContours contours_of(const Loop& loop, bool drawn_job, double min_area, doub
         for (int h = 0; h < piece.num_holes(); ++h) add(piece.hole(h), true);
     }
     return made;
+}
+
+// The first of a loop's contours, taken out of its list; the list's room
+// goes when that was the only one.
+Contour take_first(std::vector<Contour>& list) {
+    Contour first = std::move(list.front());
+    if (list.size() == 1)
+        list = std::vector<Contour>();
+    else
+        list.erase(list.begin());
+    return first;
+}
+
+// The contours of a loop past its first, which stands at `first` in the list.
+struct MoreContours {
+    std::size_t first = 0;
+    std::vector<Contour> rest;
+};
+
+// Puts each loop's further contours in the list right after its first,
+// moving the list's tail up from its end: no contour is held twice.
+void insert_more(std::vector<Contour>& contours, std::vector<MoreContours>& more) {
+    std::size_t extra = 0;
+    for (const MoreContours& m : more) extra += m.rest.size();
+    if (extra == 0) return;
+    std::size_t end = contours.size();
+    contours.reserve(end + extra);  // exactly: a list resized would take room for twice as many
+    contours.resize(end + extra);
+    std::size_t to = contours.size();
+    for (auto m = more.rbegin(); m != more.rend(); ++m) {
+        const auto at = [&](std::size_t k) { return contours.begin() + static_cast<std::ptrdiff_t>(k); };
+        std::move_backward(at(m->first + 1), at(end), at(to));
+        to -= end - (m->first + 1);
+        to -= m->rest.size();
+        std::move(m->rest.begin(), m->rest.end(), at(to));
+        m->rest = std::vector<Contour>();
+        end = m->first + 1;
+    }
 }
 
 // build_contours of load.polylines; `owned`, when given, is that very list,
@@ -383,14 +424,22 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
         return chained(rest, tol);
     });
 
-    // Each loop's contours are made on the threads, in a slot of its own,
-    // and listed in loop order after.
+    // Each loop's contours are made on the threads: the first in the loop's
+    // slot of the list, any more (the pieces and holes of an outline crossing
+    // itself) in a slot of the loop's own; the list is closed up in loop
+    // order after. A list made apart from the loops' slots would hold every
+    // contour twice for a moment, beside every loop's points.
+    std::vector<Contour> contours(loops.size());
     std::vector<LoopContours> made(loops.size());
     std::exception_ptr failure;
     try {
         geos::in_threads(loops.size(), CONTOUR_THREADS, [&](std::size_t k) {
             if (progress != nullptr) progress->check();
             made[k] = contours_of(loops[k], load.sides_in_layers, min_area, tol);
+            if (!made[k].contours.empty()) {
+                contours[k] = take_first(made[k].contours);
+                made[k].first_in_list = true;
+            }
             // Its contours' polygons hold its points from here on; one too small to cut keeps them,
             // and one crossing itself until it is compared as drawn.
             if (!made[k].too_small && !made[k].repaired) loops[k].pts = Points();
@@ -403,15 +452,11 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
     if (failure) std::rethrow_exception(failure);
     std::move(marked.begin(), marked.end(), std::back_inserter(out.open_paths));
     // What the threads freed making them stays in their heaps, where the
-    // list of contours and their comparison below could not reuse it.
+    // contours' comparison below could not reuse it.
     base::release_free_memory();
-    // Room for all of them at once: a list that grows holds itself twice
-    // while it moves, beside every loop's points.
-    std::vector<Contour> contours;
-    std::size_t count = 0;
-    for (const LoopContours& m : made) count += m.contours.size();
-    contours.reserve(count);
     std::unordered_map<std::uint32_t, Points> drawn;  // the rings of the loops cut as several, by loop
+    std::vector<MoreContours> more;
+    std::size_t listed = 0;
     for (std::size_t k = 0; k < loops.size(); ++k) {
         base::step(progress, k, loops.size());
         const Loop& loop = loops[k];
@@ -425,12 +470,20 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
             continue;
         }
         if (made[k].repaired) ++counts.self_intersections_repaired;
-        // Repaired into one ring, it is that ring to the drawing too.
-        if (made[k].contours.size() > 1) drawn.emplace(static_cast<std::uint32_t>(k), std::move(loops[k].pts));
-        for (Contour& c : made[k].contours) c.outline = static_cast<std::uint32_t>(k);
-        std::move(made[k].contours.begin(), made[k].contours.end(), std::back_inserter(contours));
-        made[k] = LoopContours();
+        if (!made[k].first_in_list) continue;  // repaired into nothing worth cutting
+        contours[k].outline = static_cast<std::uint32_t>(k);
+        if (listed != k) contours[listed] = std::move(contours[k]);
+        if (!made[k].contours.empty()) {
+            // Repaired into one ring, it is that ring to the drawing too.
+            drawn.emplace(static_cast<std::uint32_t>(k), std::move(loops[k].pts));
+            for (Contour& c : made[k].contours) c.outline = static_cast<std::uint32_t>(k);
+            more.push_back({listed, std::move(made[k].contours)});
+        }
+        ++listed;
     }
+    made = std::vector<LoopContours>();
+    contours.erase(contours.begin() + static_cast<std::ptrdiff_t>(listed), contours.end());
+    insert_more(contours, more);
     // The loops go before the comparison of the rings copies the contours'
     // points once more; those crossing themselves leave their rings to it.
     loops = std::vector<Loop>();

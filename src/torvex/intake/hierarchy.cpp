@@ -36,31 +36,43 @@ std::vector<std::size_t> by_decreasing_area(const std::vector<Contour>& contours
 }
 
 // A contour's outline as the drawing nests its own: a simple ring where the
-// polygon is one, else the polygon itself.
+// polygon is one (the contour's own ring, unless it repeats a point in a
+// row: then a copy without the repeats), else the polygon itself.
 struct Outline {
+    bool own_ring = false;
     std::vector<Pt> ring;
     std::optional<geos::PreparedGeometry> area;
 };
 
 Outline outline_of(const Contour& c) {
-    std::optional<zorncad::geom::PartRing> ring;
-    if (c.has_polygon()) ring = zorncad::geom::part_ring(c.ring(), 0);
-    if (ring && zorncad::geom::ring_is_simple(ring->coords)) return {std::move(ring->coords), std::nullopt};
-    return {{}, geos::PreparedGeometry(c.polygon())};
+    const Points& own = c.ring();
+    if (std::adjacent_find(own.begin(), own.end()) == own.end()) {
+        if (own.size() >= 4 && zorncad::geom::ring_is_simple(own)) return {true, {}, std::nullopt};
+    } else if (std::optional<zorncad::geom::PartRing> ring = zorncad::geom::part_ring(own, 0);
+               ring && zorncad::geom::ring_is_simple(ring->coords)) {
+        return {false, std::move(ring->coords), std::nullopt};
+    }
+    return {false, {}, geos::PreparedGeometry(c.polygon())};
 }
 
 void add_outline(zorncad::geom::NestingOutlines& outlines, const Contour& c) {
     Outline outline = outline_of(c);
+    if (outline.own_ring) outline.ring = c.ring();
     outlines.add(std::move(outline.ring), c.area, std::move(outline.area));
 }
 
-// The outlines are read on the threads, each in its slot.
+// The outlines are read on the threads, each in its slot; a contour's own
+// ring is lent, so the list lives no longer than the contours stay as they are.
 zorncad::geom::NestingOutlines nesting_outlines(const std::vector<Contour>& contours) {
     std::vector<Outline> read(contours.size());
     geos::in_threads(contours.size(), RING_THREADS, [&](std::size_t k) { read[k] = outline_of(contours[k]); });
     zorncad::geom::NestingOutlines outlines;
-    for (std::size_t k = 0; k < contours.size(); ++k)
-        outlines.add(std::move(read[k].ring), contours[k].area, std::move(read[k].area));
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        if (read[k].own_ring)
+            outlines.lend(contours[k].ring(), contours[k].area);
+        else
+            outlines.add(std::move(read[k].ring), contours[k].area, std::move(read[k].area));
+    }
     return outlines;
 }
 

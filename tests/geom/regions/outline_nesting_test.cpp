@@ -3,6 +3,7 @@
 // outline on its own (outlines cross, or one needed repair) give one answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,29 @@ TEST(NestOutlines, TheSweepAndTheLookUpOfEachOutlineGiveOneTree) {
             EXPECT_EQ(by_look_up.depth[i], depths[i]) << i << (repaired ? " beside a repaired outline" : "");
         }
     }
+}
+
+TEST(NestOutlines, RingsLentOrHeldNestAlikeAndKeepTheirPointsWhenTaken) {
+    // Every other ring lent from a list that outlives the outlines, the rest
+    // held; then all taken one by one into a second list, whose room moves
+    // as it grows.
+    std::vector<std::vector<Pt>> owned;
+    for (const std::vector<Pt>& ring : apart()) owned.push_back(closed(ring));
+    NestingOutlines first;
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+        if (i % 2 == 0)
+            first.lend(owned[i], ring_area(owned[i]));
+        else
+            first.add(owned[i], ring_area(owned[i]), std::nullopt);
+    }
+    NestingOutlines taken;
+    for (std::size_t i = 0; i < owned.size(); ++i) taken.take(first, i);
+    first = NestingOutlines();
+    const OutlineNesting nesting = nest_outlines(taken);
+    EXPECT_EQ(nesting.parent, (std::vector<std::optional<std::size_t>>{2, 2, std::nullopt, std::nullopt, 3, 4, 5}));
+    EXPECT_EQ(nesting.depth, (std::vector<std::optional<int>>{1, 1, 0, 0, 1, 2, 3}));
+    for (std::size_t i = 0; i < owned.size(); ++i)
+        EXPECT_TRUE(std::ranges::equal(taken.rings[i].coords, owned[i])) << i;
 }
 
 TEST(NestOutlines, CrossingOutlinesNestByTheirInnerPointsAlone) {

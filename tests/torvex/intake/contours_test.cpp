@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -201,6 +202,33 @@ TEST(BuildContours, ManyLoopsComeInLoadOrderWhateverThreadMadeThem) {
     EXPECT_EQ(b.warnings, tangles);
     EXPECT_EQ(stat(b, "self_intersections_repaired"), 100);
     EXPECT_EQ(stat(b, "degenerate_removed"), 100);
+}
+
+TEST(BuildContours, PiecesOfALoopFollowItsFirstAndPushTheLaterLoopsOn) {
+    // Nothing left out and every third loop repaired into two pieces: the
+    // list holds more contours than there are loops, each loop's in a row.
+    std::vector<Polyline> lines;
+    std::vector<std::uint32_t> outlines;
+    for (std::uint32_t k = 0; k < 300; ++k) {
+        const double x = 10.0 * k;
+        if (k % 3 == 0) {
+            lines.push_back(closed({{x, 0}, {x + 2, 2}, {x + 2, 0}, {x, 2}}, "L" + std::to_string(k)));
+            outlines.insert(outlines.end(), {k, k});
+        } else {
+            lines.push_back(closed(rect_corners_ring(x, 0, x + 1, 1), "L" + std::to_string(k)));
+            outlines.push_back(k);
+        }
+    }
+    const BuiltContours b = build(lines);
+    ASSERT_EQ(b.contours.size(), outlines.size());
+    for (std::size_t k = 0; k < outlines.size(); ++k) {
+        const Contour& c = b.contours[k];
+        EXPECT_EQ(c.id, k);
+        EXPECT_EQ(c.outline, outlines[k]) << k;
+        EXPECT_EQ(c.layer, "L" + std::to_string(outlines[k])) << k;
+        EXPECT_GE(c.bounds().x0, 10.0 * outlines[k]) << k;
+        EXPECT_LE(c.bounds().x1, 10.0 * outlines[k] + 2) << k;
+    }
 }
 
 TEST(BuildContours, OpenPiecesOfOneLayerChainIntoLoops) {
