@@ -138,18 +138,22 @@ geos::Geometry open_mitre_pockets(geos::Geometry region, const geos::GeomRef& ro
     return holding_rounded(geos::unary_union(std::move(kept)), rounded);
 }
 
-// Whether the pocket is a spike the buffer left off another pocket's tip: a
-// hole collapsed onto a line (traced out and back) that touches the other.
-// It bounds no scrap that the other's ring does not cut, and a ring of its
-// own would only pierce beside the steel. A collapsed pocket standing apart
-// is a bay the kerf just fits, and keeps its pierce.
-bool spike_of_another(const std::vector<geos::Geometry>& pockets, std::size_t k) {
+// Whether the pocket is a spike the buffer left off another pocket's tip or
+// off the region's own edge: a hole collapsed onto a line (traced out and
+// back, or a point where the offset pinches itself) that touches the other
+// ring. It bounds no scrap that the other ring does not cut, and a ring of
+// its own would only pierce beside the steel. A collapsed pocket standing
+// apart is a bay the kerf just fits, and keeps its pierce.
+bool spike_of_another(const std::vector<geos::Geometry>& pockets, std::size_t k,
+                      const std::vector<geos::GeomRef>& polys) {
     constexpr double NO_AREA = 1e-12;  // square inches: what rounding leaves of a line
     constexpr double TOUCHING = 1e-9;
     if (pockets[k].area() > NO_AREA) return false;
     for (std::size_t other = 0; other < pockets.size(); ++other)
         if (other != k && pockets[other].area() > NO_AREA && geos::distance(pockets[k], pockets[other]) < TOUCHING)
             return true;
+    for (const geos::GeomRef& poly : polys)
+        if (geos::distance(pockets[k], poly.exterior()) < TOUCHING) return true;
     return false;
 }
 
@@ -250,7 +254,7 @@ std::vector<detail::Centerline> detail::_region_centerlines(const geos::GeomRef&
     for (const geos::GeomRef& poly : polys)
         for (int i = 0; i < poly.num_holes(); ++i) pockets.push_back(geos::polygon(poly.hole(i).clone(), {}));
     for (std::size_t k = 0; k < pockets.size(); ++k)
-        if (!spike_of_another(pockets, k)) lines.push_back({without_spurs(pockets[k].exterior(), region), true});
+        if (!spike_of_another(pockets, k, polys)) lines.push_back({without_spurs(pockets[k].exterior(), region), true});
     for (const geos::GeomRef& poly : polys) lines.push_back({without_spurs(poly.exterior(), region)});
     return lines;
 }

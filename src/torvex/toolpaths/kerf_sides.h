@@ -58,7 +58,8 @@ std::vector<Centerline> _offset_centerline(const intake::Contour& contour, doubl
 
 // The rings the torch runs round an area for its centre: its holes as
 // pockets first, then its outer rings. A hole the buffer collapsed onto a
-// line touching another hole (a spike off a pocket's tip) is no pocket.
+// line touching another hole or the region's edge (a spike off a pocket's
+// tip, a point where the offset pinches itself) is no pocket.
 std::vector<Centerline> _region_centerlines(const geos::GeomRef& region);
 
 // How far from a grown contour other steel may lie and still be reached by

@@ -91,14 +91,16 @@ TEST(KerfSides, OnlyTheKerfClosesABayIntoAPocket) {
     }
 }
 
-// The buffer of a drawn bay may leave, off the tip of its pocket, a hole
-// collapsed onto a line: no scrap lies there that the pocket's ring does not
-// cut, and a ring of its own would pierce beside the steel. A collapsed hole
-// standing apart still gets its ring.
-TEST(KerfSides, ASpikeOffAPocketIsNoPocket) {
+// The buffer of a drawn bay may leave, off the tip of its pocket or where the
+// offset pinches itself on its own edge, a hole collapsed onto a line or a
+// point: no scrap lies there that the other ring does not cut, and a ring of
+// its own would pierce on that ring's kerf line, beside the steel. A
+// collapsed hole standing apart still gets its ring.
+TEST(KerfSides, ASpikeOffAPocketOrTheEdgeIsNoPocket) {
     const geos::Geometry region = geos::from_wkt(
         "POLYGON ((0 0, 1 0, 1 1, 0 1, 0 0), (0.2 0.2, 0.2 0.6, 0.6 0.6, 0.6 0.2, 0.2 0.2),"
-        " (0.2 0.2, 0.2 0.19, 0.2 0.19, 0.2 0.2), (0.8 0.8, 0.8 0.79, 0.8 0.79, 0.8 0.8))");
+        " (0.2 0.2, 0.2 0.19, 0.2 0.19, 0.2 0.2), (0.8 0.8, 0.8 0.79, 0.8 0.79, 0.8 0.8),"
+        " (1 0.5, 0.99 0.5, 0.99 0.5, 1 0.5))");
     const std::vector<detail::Centerline> lines = detail::_region_centerlines(region);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NEAR(geos::polygon(lines[0].ring.clone(), {}).area(), 0.16, 1e-12);

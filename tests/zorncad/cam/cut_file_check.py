@@ -1148,9 +1148,14 @@ class Job:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             # When the contour is cut is told by its own runs, those that run
             # mostly along this ring: another contour's cut may share a stretch
-            # of it (an island drawn up to the outline's edge).
+            # of it (an island drawn up to the outline's edge). Without runs of
+            # its own, the runs near it free it only when they cut it through:
+            # where the rest of its kerf line is named uncut (a slot too narrow
+            # to cut round it), it stays joined to the steel and drops with none.
             own = [i for i in near if self.kerf_cuts[i].band(ON_LINE)[0].intersection(ring).length
-                   >= 0.5 * self.kerf_cuts[i].line().length] or near
+                   >= 0.5 * self.kerf_cuts[i].line().length]
+            if not own and (cut + bridged) / ring.length >= 0.98:
+                own = near
             if own:
                 order[id(c)] = max(order.get(id(c), -1), self.cut_through_at(ring, own))
             for i in near:
