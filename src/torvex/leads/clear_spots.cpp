@@ -37,8 +37,10 @@ constexpr std::size_t MOST_STEEL_NEAR = 32;
 // farthest point each way (its round ends have a vertex every 22.5 degrees),
 // so the pieces met by the ring's box grown by 0.9 of it are among those the
 // search counts. False says only that these do not crowd the ring.
-bool surely_crowded(const geos::GeomRef& ring_line, double reach, double grow, const Context& ctx,
-                    const intake::Contour& contour, Obstacles obstacles) {
+bool surely_crowded(const RingReach& ring, double grow, const Context& ctx, const intake::Contour& contour,
+                    Obstacles obstacles) {
+    const geos::GeomRef& ring_line = ring.ring_line();
+    const double reach = ring.reach();
     if (!(reach > 0.0)) return false;
     const base::Box r = ring_line.bounds();
     const double by = 0.9 * reach + grow;
@@ -51,19 +53,20 @@ bool surely_crowded(const geos::GeomRef& ring_line, double reach, double grow, c
 // The scrap within reach of the ring that a pierce may stand in: for a hole,
 // its scrap more than half a kerf inside; for an outside cut, more than half
 // a kerf off its ring (a kerf off its own steel) and a kerf off other steel.
-geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& ring_line,
-                           const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
-                           const intake::Contour& contour, Obstacles obstacles) {
+geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const RingReach& ring, const geos::GeomRef& own_poly,
+                           bool is_hole, const Context& ctx, const intake::Contour& contour, Obstacles obstacles) {
+    const geos::GeomRef& ring_line = ring.ring_line();
+    const double reach = ring.reach();
     const double k = ctx.kerf();
     const double grow = k + SPOT_MARGIN;
     if (is_hole) {
         // A hole whose scrap has no room for a pierce, as most that come here, needs no reach.
         geos::Geometry room = kept_off(own_poly, -(k / 2.0 + SPOT_MARGIN));
         if (room.is_empty()) return room;
-        return geos::intersection(room, geos::buffer(ring_line, reach, {QUAD_SEGS}));
+        return geos::intersection(room, ring.band());
     }
-    if (surely_crowded(ring_line, reach, grow, ctx, contour, obstacles)) return geos::empty_polygon();
-    const geos::Geometry within_reach = geos::buffer(ring_line, reach, {QUAD_SEGS});
+    if (surely_crowded(ring, grow, ctx, contour, obstacles)) return geos::empty_polygon();
+    const geos::Geometry& within_reach = ring.band();
     // The steel nearest the ring first: it takes the most, and in a crowded
     // drawing soon leaves nothing for the rest to take.
     const base::Box b = within_reach.bounds();
@@ -88,12 +91,19 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
 
 }  // namespace
 
-std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const geos::GeomRef& ring_line,
-                                       const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
+const geos::Geometry& RingReach::band() const {
+    if (!band_) band_ = geos::buffer(ring_line_, reach_, {QUAD_SEGS});
+    return *band_;
+}
+
+std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const RingReach& ring,
+                                       const geos::GeomRef& own_poly, bool is_hole, const Context& ctx,
                                        const intake::Contour& contour, Obstacles obstacles) {
+    const geos::GeomRef& ring_line = ring.ring_line();
+    const double reach = ring.reach();
     geos::Geometry clear;
     try {
-        clear = clear_scrap(ring_poly, ring_line, own_poly, is_hole, reach, ctx, contour, obstacles);
+        clear = clear_scrap(ring_poly, ring, own_poly, is_hole, ctx, contour, obstacles);
     } catch (const geos::GeosError&) {
         return {};  // steel GEOS cannot overlay (crossed hairlines) offers no spot it can vouch for
     }

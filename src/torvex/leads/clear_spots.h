@@ -4,6 +4,7 @@
 // within reach of its ring, each led to straight from the nearest point of
 // the ring. A boxed-in part, or one beside its wall, often has such a spot
 // off a corner or a short edge that no entry candidate points at. Inches.
+#include <optional>
 #include <vector>
 
 #include "base/pt.h"
@@ -18,15 +19,32 @@ struct SpotLead {
     base::Pt entry;  // the point of the ring nearest to the pierce
 };
 
-// ring_poly: the torch ring's polygon; ring_line: the ring itself.
-// own_poly: where a hole's leads run (its scrap), unused for an outside cut.
-// reach: the longest lead, inches. The spots nearest the ring first: each
-// piece of clear scrap gives its point nearest the ring and a point well
-// inside it. Empty when no clear scrap lies within reach, when the steel
-// within reach is crowded (over 32 pieces), or when GEOS cannot work it out.
-// obstacles: the steel an outside cut's spot keeps clear of.
-std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const geos::GeomRef& ring_line,
-                                       const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
+// The torch ring and what lies within `reach` (the longest lead, inches) of
+// it. That band is buffered on first use and kept for every search of the
+// cut's spots (over all steel and over the steel kept): on a ring smaller
+// than the reach the buffer folds over itself and is slow. It must not
+// outlive the ring.
+class RingReach {
+public:
+    RingReach(const geos::GeomRef& ring_line, double reach) : ring_line_(ring_line), reach_(reach) {}
+    const geos::GeomRef& ring_line() const { return ring_line_; }
+    double reach() const { return reach_; }
+    const geos::Geometry& band() const;
+
+private:
+    geos::GeomRef ring_line_;
+    double reach_;
+    mutable std::optional<geos::Geometry> band_;
+};
+
+// ring_poly: the torch ring's polygon. own_poly: where a hole's leads run
+// (its scrap), unused for an outside cut. The spots nearest the ring first:
+// each piece of clear scrap gives its point nearest the ring and a point
+// well inside it. Empty when no clear scrap lies within reach, when the
+// steel within reach is crowded (over 32 pieces), or when GEOS cannot work
+// it out. obstacles: the steel an outside cut's spot keeps clear of.
+std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const RingReach& ring,
+                                       const geos::GeomRef& own_poly, bool is_hole, const Context& ctx,
                                        const intake::Contour& contour, Obstacles obstacles = Obstacles::AllSteel);
 
 }  // namespace torvex::leads
