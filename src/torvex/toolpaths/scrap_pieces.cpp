@@ -221,9 +221,11 @@ std::pair<Points, Points> centre_entry(const ScrapRing& scrap, const geos::GeomR
 // island: the rings hold off both, and no kerf passes between without eating
 // one). Fillets the kerf's round ends leave where a strip meets an outline
 // hold to one outline only, clear of the others; a hair along every edge,
-// where chords of the offsets part from the drawn lines, is no scrap.
+// where chords of the offsets part from the drawn lines, is no scrap. Scrap
+// round room given no ring (`unringed`) is uncleared whatever holds it.
 std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::vector<const intake::Contour*>& islands,
-                                      const geos::GeomRef& cleared, const geos::PreparedGeometry& strips, double kerf) {
+                                      const geos::GeomRef& cleared, const geos::PreparedGeometry& strips, double kerf,
+                                      const std::vector<geos::Geometry>& unringed) {
     std::vector<geos::Geometry> steel;
     std::vector<geos::Geometry> outlines;
     outlines.push_back(geos::linear_ring(window.ring()));
@@ -255,7 +257,9 @@ std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::
             if (apart < HOLD) ++held;
             else if (apart < kerf) beside_another = true;
         }
-        if (held >= 2 || (held == 1 && beside_another)) out.push_back(piece.clone());
+        const auto holds = [&](const geos::Geometry& room) { return geos::intersects(piece, room); };
+        if (held >= 2 || (held == 1 && beside_another) || std::any_of(unringed.begin(), unringed.end(), holds))
+            out.push_back(piece.clone());
     }
     return out;
 }
@@ -289,13 +293,27 @@ geos::Geometry slots_made_whole(geos::Geometry left, const std::function<geos::G
     return geos::unary_union(std::move(out));
 }
 
+// Whether a piece of the torch centre's room, with the rounded room around
+// it, is under half a kerf across each way: every point of it stands nearer
+// the steel than a kerf, so wherever its ring pierces, the crater eats the
+// wall, and no lead reaches it from other room (a neck narrower than the
+// kerf parts them, or the room would be one piece). Its scrap is left.
+bool no_room_to_pierce(const geos::GeomRef& piece, const geos::GeomRef& around, double half) {
+    base::Box b = piece.bounds();
+    if (!around.is_empty()) {
+        const base::Box a = around.bounds();
+        b = {std::min(b.x0, a.x0), std::min(b.y0, a.y0), std::max(b.x1, a.x1), std::max(b.y1, a.y1)};
+    }
+    return b.x1 - b.x0 < half && b.y1 - b.y0 < half;
+}
+
 // The islands stand closer than the kerf to the window all round: the
 // window's own cut would eat them and theirs the steel round the window, so
 // all of the scrap stays joined to the steel.
 WindowScrap all_joined(const intake::Contour& window, const std::vector<const intake::Contour*>& islands,
                        double half, const geos::PreparedGeometry& strips) {
     WindowScrap joined;
-    joined.too_narrow = uncleared(window, islands, geos::empty_polygon(), strips, 2.0 * half);
+    joined.too_narrow = uncleared(window, islands, geos::empty_polygon(), strips, 2.0 * half, {});
     return joined;
 }
 
@@ -342,29 +360,40 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
     const std::vector<geos::GeomRef> clear_pieces = check::detail::_polys(clear);
     WindowScrap out;
     std::vector<ScrapRing>& rings = out.rings;
-    const auto add = [&](const geos::GeomRef& ring, const geos::GeomRef& piece, bool outer) {
-        Points outline = polygon_on_left(ring, outer);
-        std::vector<Pt> starts = ranked_starts(outline, strips);
-        if (starts.empty()) return;
+    const auto clear_around = [&](const geos::GeomRef& piece) {
         std::vector<geos::Geometry> around;
         for (const geos::GeomRef& c : clear_pieces)
             if (geos::intersects(c, piece)) around.push_back(c.clone());
-        rings.push_back({std::move(outline), std::move(starts), piece.clone(), geos::unary_union(std::move(around)),
-                         !outer});
+        return geos::unary_union(std::move(around));
+    };
+    const auto add = [&](const geos::GeomRef& ring, const geos::GeomRef& piece, const geos::GeomRef& around,
+                         bool outer) {
+        Points outline = polygon_on_left(ring, outer);
+        std::vector<Pt> starts = ranked_starts(outline, strips);
+        if (starts.empty()) return;
+        rings.push_back({std::move(outline), std::move(starts), piece.clone(), around.clone(), !outer});
     };
     std::vector<geos::Geometry> cut;
+    std::vector<geos::Geometry> unringed;
     for (const geos::GeomRef& piece : check::detail::_polys(left)) {
         if (piece.area() < CRUMB_AREA) continue;
+        const geos::Geometry around = clear_around(piece);
+        if (no_room_to_pierce(piece, around, half)) {
+            unringed.push_back(piece.clone());
+            continue;
+        }
         // Steel standing in the piece drops with its own ring before the
         // piece around it, as holes go before the outline that holds them.
         for (const int i : holes_in_cut_order(piece, islands))
-            if (geos::polygon(piece.hole(i).coords()).area() >= CRUMB_AREA) add(piece.hole(i), piece, false);
-        add(piece.exterior(), piece, true);
+            if (geos::polygon(piece.hole(i).coords()).area() >= CRUMB_AREA) add(piece.hole(i), piece, around, false);
+        add(piece.exterior(), piece, around, true);
         cut.push_back(piece.clone());
     }
-    if (!cut.empty())
-        out.too_narrow =
-            uncleared(window, islands, geos::buffer(geos::unary_union(std::move(cut)), half), strips, 2.0 * half);
+    if (!cut.empty() || !unringed.empty()) {
+        const geos::Geometry cleared =
+            cut.empty() ? geos::empty_polygon() : geos::buffer(geos::unary_union(std::move(cut)), half);
+        out.too_narrow = uncleared(window, islands, cleared, strips, 2.0 * half, unringed);
+    }
     return out;
 }
 

@@ -43,7 +43,8 @@ struct ScrapRing {
 struct WindowScrap {
     std::vector<ScrapRing> rings;
     // Scrap no ring clears, where a window and its islands (or two islands)
-    // stand closer than the kerf: left joining the steel either side.
+    // stand closer than the kerf, or round a crumb of room under half a kerf
+    // across that no pierce fits in: left joining the steel either side.
     std::vector<geos::Geometry> too_narrow;
 };
 
@@ -56,7 +57,9 @@ struct WindowScrap {
 // reaches into the window, or the torch has no room in a window without
 // islands, so the window is cut as any other; no rings when the footprint
 // covers it all, or the islands stand closer than the kerf to the window all
-// round (all of the scrap then too narrow). Scrap a hair wider than the kerf,
+// round (all of the scrap then too narrow). A piece of room under half a
+// kerf across each way gets no ring: wherever it pierced, the crater would
+// eat the wall. Scrap a hair wider than the kerf,
 // whose sliver of room the chords of flattened curves pinch apart, is one
 // piece, cut in one pass. strips: the strips as drawn, which each ring's
 // starts are ranked by.

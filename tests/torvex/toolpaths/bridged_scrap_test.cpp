@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,11 @@ TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
 // window gets no cut, nor its island (the window's ring would eat the
 // island, the island's the plate), and the check calls the scrap lost too.
 // A point of the wall standing that close to the island leaves a speck on
-// the island that the rings, held off both, never reach.
+// the island that the rings, held off both, never reach. A bay of the window
+// narrower than the kerf that widens at its end to a hair over the kerf
+// leaves the torch a crumb of room there, held off the rest by the neck: a
+// ring round it would pierce a crater into the bay's walls, so the bay's
+// scrap stays, named.
 TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
     struct Case {
         std::string name;
@@ -189,6 +194,14 @@ TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
     };
     const test::Points window = rect_corners_ring(2, 2, 8, 8);
     const test::Points spiked{{2, 2}, {4.9, 2}, {5, 2.936}, {5.1, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}};
+    // A bay 0.05 wide up from the top edge, ending in a round pocket 0.08 across.
+    test::Points bayed{{2, 2}, {8, 2}, {8, 8}, {5.025, 8}};
+    const double mouth = std::asin(0.025 / 0.04);
+    for (int i = 0; i <= 32; ++i) {
+        const double a = -std::numbers::pi / 2 + mouth + i * (2 * std::numbers::pi - 2 * mouth) / 32;
+        bayed.push_back({5 + 0.04 * std::cos(a), 8.3 + 0.04 * std::sin(a)});
+    }
+    bayed.insert(bayed.end(), {{4.975, 8}, {2, 8}, {2, 2}});
     const std::vector<Case> cases{
         {"at one side", window, rect_corners_ring(3, 3, 7.95, 7), {2.5, 4.9, 3.5, 5.1},
          "(lost) at 0.05\" x 4.05\" at (7.97, 5.00).", {}},
@@ -196,6 +209,8 @@ TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
          "(lost) at 6.00\" x 6.00\" at (5.00, 5.00).", {{WINDOW, false}}},
         {"by a point of the wall", spiked, rect_corners_ring(3, 3, 7, 7), {2.5, 4.9, 3.5, 5.1},
          "(lost) at 0.04\" x 0.02\" at (5.00, 2.99).", {}},
+        {"by a bay's crumb of room", bayed, rect_corners_ring(3, 3, 7, 7), {2.5, 4.9, 3.5, 5.1},
+         "(lost) at 0.08\" x 0.34\" at (5.00, 8.17).", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
