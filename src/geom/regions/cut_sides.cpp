@@ -567,10 +567,12 @@ std::vector<Copy> take_out_copies(Contours& contours, const std::vector<std::opt
 }
 
 // The rings of the pieces the outlines that cross themselves are cut as
-// (outer rings and holes), each with the contour it is cut of.
+// (outer rings and holes), each with the contour it is cut of and whether
+// it is a hole.
 struct Pieces {
     std::vector<std::vector<Pt>> rings;
     std::vector<std::size_t> of;
+    std::vector<bool> hole;
 };
 
 Pieces pieces_of_repaired(const NestingOutlines& outlines) {
@@ -582,8 +584,10 @@ Pieces pieces_of_repaired(const NestingOutlines& outlines) {
             const geos::GeomRef piece = area.part(p);
             if (piece.type() != geos::GeomType::Polygon) continue;
             pieces.rings.push_back(piece.exterior().coords());
+            pieces.hole.push_back(false);
             for (int h = 0; h < piece.num_holes(); ++h) pieces.rings.push_back(piece.hole(h).coords());
             pieces.of.resize(pieces.rings.size(), i);
+            pieces.hole.resize(pieces.rings.size(), true);
         }
     }
     return pieces;
@@ -604,7 +608,8 @@ std::vector<Copy> remove_copies(Contours& contours) {
 
 // The fills among the outlines as the cutting engine nests them: each one
 // that crosses itself as its pieces. A contour fills what its outline fills;
-// one that crosses itself fills an outline when all its pieces do.
+// one that crosses itself fills an outline when all its pieces do, the
+// specks of its crossings aside.
 std::vector<std::optional<std::size_t>> fills_among_pieces(const NestingOutlines& outlines) {
     const Pieces pieces = pieces_of_repaired(outlines);
     NestingOutlines cut;
@@ -614,14 +619,17 @@ std::vector<std::optional<std::size_t>> fills_among_pieces(const NestingOutlines
             cut.lend(outlines.rings[i].coords, outlines.areas[i]);
             owner.push_back(i);
         }
+    std::vector<bool> specks(owner.size(), false);
     for (std::size_t k = 0; k < pieces.rings.size(); ++k) {
-        cut.lend(pieces.rings[k], geos::polygon(pieces.rings[k]).area());
+        geos::Geometry ring = geos::polygon(pieces.rings[k]);
+        cut.lend(pieces.rings[k], ring.area());
         owner.push_back(pieces.of[k]);
+        specks.push_back(pieces.hole[k] && speck_of_crossing(ring, LOOSE_JOIN_TOL));
     }
     const std::vector<std::optional<std::size_t>> fills =
         fill_tiles(nest_outlines(cut).parent, cut.areas, [&cut](std::size_t j) { return cut.box(j); },
                    [&cut](std::size_t j) { return geos::polygon(cut.rings[j].coords); }, LOOSE_JOIN_TOL);
-    return outline_fills(fills, owner, outlines.size());
+    return outline_fills(fills, owner, specks, outlines.size());
 }
 
 // The contours less those that fill another edge to edge (fill_tiles: the

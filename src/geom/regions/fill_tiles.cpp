@@ -243,14 +243,17 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
     return fills;
 }
 
+bool speck_of_crossing(const geos::Geometry& hole, double tol) { return geos::buffer(hole, -tol).is_empty(); }
+
 std::vector<std::optional<std::size_t>> outline_fills(const std::vector<std::optional<std::size_t>>& ring_fills,
                                                       const std::vector<std::size_t>& owner,
-                                                      std::size_t outline_count) {
+                                                      const std::vector<bool>& specks, std::size_t outline_count) {
     std::vector<std::optional<std::size_t>> fills(outline_count);
     std::vector<std::size_t> rings_left(outline_count, 0);
-    for (const std::size_t o : owner) ++rings_left[o];
+    for (std::size_t j = 0; j < owner.size(); ++j)
+        if (!specks[j]) ++rings_left[owner[j]];
     for (std::size_t j = 0; j < ring_fills.size(); ++j) {
-        if (!ring_fills[j]) continue;
+        if (specks[j] || !ring_fills[j]) continue;
         const std::size_t i = owner[j], filled = owner[*ring_fills[j]];
         if (filled == i || fills[i].value_or(filled) != filled) continue;
         fills[i] = filled;

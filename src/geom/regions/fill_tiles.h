@@ -37,14 +37,21 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
                                                    const std::function<geos::Geometry(std::size_t)>& polygon,
                                                    double tol);
 
+// Whether a hole that an outline crossing itself leaves in one of its pieces
+// is a speck of a crossing, as a gap between fills may be: nowhere wider
+// than 2 tol, so that no kerf could cut it.
+bool speck_of_crossing(const geos::Geometry& hole, double tol);
+
 // Which outlines fill another, from the fills among their rings (fill_tiles
 // of every outline's ring, an outline that crosses itself as the outer rings
 // and holes of the pieces it is cut as): ring_fills[j] the ring that ring j
-// fills, owner[j] the outline of ring j. An outline fills another when each
-// of its rings fills a ring of that one: an outline that crosses itself is
-// cut whole or not at all. Per outline of outline_count.
+// fills, owner[j] the outline of ring j, specks[j] whether ring j is a hole
+// that is a speck_of_crossing. An outline fills another when each of its
+// rings but its specks fills a ring of that one: an outline that crosses
+// itself is cut whole or not at all, and a speck it leaves, which no kerf
+// could cut, goes with the fill round it. Per outline of outline_count.
 std::vector<std::optional<std::size_t>> outline_fills(const std::vector<std::optional<std::size_t>>& ring_fills,
                                                       const std::vector<std::size_t>& owner,
-                                                      std::size_t outline_count);
+                                                      const std::vector<bool>& specks, std::size_t outline_count);
 
 }  // namespace zorncad::geom

@@ -245,8 +245,11 @@ std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Pr
     const std::vector<std::size_t> first = outline_starts(contours);
     std::vector<std::size_t> owner;
     for (std::size_t o = 0; o + 1 < first.size(); ++o) owner.resize(first[o + 1], o);
+    std::vector<bool> specks;
+    for (const Contour& c : contours)
+        specks.push_back(c.hole_of_outline && zorncad::geom::speck_of_crossing(c.polygon(), tol));
     const std::vector<std::optional<std::size_t>> fills =
-        zorncad::geom::outline_fills(ring_fills, owner, first.size() - 1);
+        zorncad::geom::outline_fills(ring_fills, owner, specks, first.size() - 1);
     for (std::size_t k = 0; k < contours.size(); ++k) {
         if (!fills[owner[k]]) continue;
         std::size_t outline = *fills[owner[k]];

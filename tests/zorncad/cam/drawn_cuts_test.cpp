@@ -393,6 +393,18 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                       {[] { return square(4.75, 1.5, 0.14, 1); }, "outside"}},
                      {"2 duplicate (stacked) contours removed."},
                      true});
+    // A window coloured in by a fill whose edge twists across itself once,
+    // leaving a speck of a hole no kerf could cut: the fill is still the
+    // window's colour, not an island cut along the window's own edge.
+    cases.push_back({"a window over a fill that crosses itself into a speck",
+                     {rect_size(0, 0, 6, 6), rect_size(1, 1, 4, 4),
+                      closed({{1, 1}, {2, 1}, {2.03, 1.016}, {2, 1.016}, {2.03, 1}, {5, 1}, {5, 5}, {1, 5}}),
+                      circle_radius({3, 3}, 0.5)},
+                     {"outside", "inside", "inside", "outside"},
+                     {{[] { return square(0, 0, 6, 6); }, "outside"},
+                      {[] { return square(1, 1, 4, 4); }, "inside"},
+                      {[] { return disc(3, 3, 0.5); }, "outside"}},
+                     {"1 duplicate (stacked) contours removed."}});
     // A bow tie in a plate, and one of its lobes traced again through other
     // points, before it or after it: the lobe is one outline drawn twice, cut
     // once, a hole as the bow tie's other lobe.
