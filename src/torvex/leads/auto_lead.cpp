@@ -108,11 +108,11 @@ std::optional<LeadChoice> centre_pierce(const intake::Contour& contour, const ge
 
 // The shortest straight lead from a spot of scrap clear of the steel within
 // reach of the ring that passes the clearance test; nothing when none does.
-std::optional<Best> lead_to_clear_spot(const geos::GeomRef& poly, const RingReach& reach, const geos::GeomRef& scrap,
-                                       bool is_hole, const std::vector<Pt>& closed,
-                                       const geos::PreparedGeometry& side_probe, const LeadTest& clearance,
-                                       const Context& ctx, const intake::Contour& contour, Obstacles obstacles) {
-    for (const SpotLead& spot : clear_spot_leads(poly, reach, scrap, is_hole, ctx, contour, obstacles)) {
+std::optional<Best> lead_to_clear_spot(const RingReach& reach, const geos::GeomRef& scrap, bool is_hole,
+                                       const std::vector<Pt>& closed, const geos::PreparedGeometry& side_probe,
+                                       const LeadTest& clearance, const Context& ctx, const intake::Contour& contour,
+                                       Obstacles obstacles) {
+    for (const SpotLead& spot : clear_spot_leads(reach, scrap, is_hole, ctx, contour, obstacles)) {
         const std::vector<Pt> ring = ring_points(rotate_ring(closed, spot.entry));
         if (ring.size() < 2) continue;
         const Pt s0 = ring[0];
@@ -245,7 +245,7 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         }
         return best;
     };
-    const RingReach spot_ring(ring_line, Lin);
+    const RingReach spot_ring(poly, ring_line, Lin);
     const auto search_all = [&](const LeadTest& clearance, Obstacles obstacles) {
         std::optional<Best> found = search_among(clearance, preferred);
         // Corners and long edges are the best entries, but where none of them
@@ -256,8 +256,8 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         // Where no entry point has room, a spot of scrap clear of the steel may
         // still lie within reach off a corner or a short edge: led to straight.
         if (!found)
-            found = lead_to_clear_spot(poly, spot_ring, scrap, is_hole, closed, side_probe, clearance, ctx, contour,
-                                       obstacles);
+            found =
+                lead_to_clear_spot(spot_ring, scrap, is_hole, closed, side_probe, clearance, ctx, contour, obstacles);
         return found;
     };
     std::optional<Best> best = search_all(clearance_test(), Obstacles::AllSteel);

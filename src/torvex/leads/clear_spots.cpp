@@ -34,7 +34,7 @@ constexpr std::size_t MOST_STEEL_NEAR = 32;
 // Whether more than MOST_STEEL_NEAR pieces of steel surely stand within reach
 // of the ring, told before the buffer the search takes its box from: that
 // buffer's outline stands at least 0.98 of the reach beyond the ring's
-// farthest point each way (its round ends have a vertex every 22.5 degrees),
+// farthest point each way (its rounds have a vertex every 22.5 degrees),
 // so the pieces met by the ring's box grown by 0.9 of it are among those the
 // search counts. False says only that these do not crowd the ring.
 bool surely_crowded(const RingReach& ring, double grow, const Context& ctx, const intake::Contour& contour,
@@ -53,8 +53,14 @@ bool surely_crowded(const RingReach& ring, double grow, const Context& ctx, cons
 // The scrap within reach of the ring that a pierce may stand in: for a hole,
 // its scrap more than half a kerf inside; for an outside cut, more than half
 // a kerf off its ring (a kerf off its own steel) and a kerf off other steel.
-geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const RingReach& ring, const geos::GeomRef& own_poly,
-                           bool is_hole, const Context& ctx, const intake::Contour& contour, Obstacles obstacles) {
+// What lies within reach of the ring is told from its polygon: grown by the
+// reach for an outside cut (its inside, taken off for the own steel, does
+// not count), shrunk by it for a hole. The ring buffered as a line would
+// give the same band, but on a ring smaller than the reach that buffer's
+// inner side folds over itself and costs tens of milliseconds.
+geos::Geometry clear_scrap(const RingReach& ring, const geos::GeomRef& own_poly, bool is_hole, const Context& ctx,
+                           const intake::Contour& contour, Obstacles obstacles) {
+    const geos::GeomRef& ring_poly = ring.ring_poly();
     const geos::GeomRef& ring_line = ring.ring_line();
     const double reach = ring.reach();
     const double k = ctx.kerf();
@@ -63,10 +69,13 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const RingReach& ring
         // A hole whose scrap has no room for a pierce, as most that come here, needs no reach.
         geos::Geometry room = kept_off(own_poly, -(k / 2.0 + SPOT_MARGIN));
         if (room.is_empty()) return room;
-        return geos::intersection(room, ring.band());
+        // The shrunk polygon's rounds about the steel standing into the hole
+        // have their chords nearer that steel than the reach: what it takes
+        // off leaves only scrap surely within reach.
+        return geos::difference(room, geos::buffer(ring_poly, -reach, {QUAD_SEGS}));
     }
     if (surely_crowded(ring, grow, ctx, contour, obstacles)) return geos::empty_polygon();
-    const geos::Geometry& within_reach = ring.band();
+    const geos::Geometry& within_reach = ring.grown();
     // The steel nearest the ring first: it takes the most, and in a crowded
     // drawing soon leaves nothing for the rest to take.
     const base::Box b = within_reach.bounds();
@@ -91,19 +100,18 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const RingReach& ring
 
 }  // namespace
 
-const geos::Geometry& RingReach::band() const {
-    if (!band_) band_ = geos::buffer(ring_line_, reach_, {QUAD_SEGS});
-    return *band_;
+const geos::Geometry& RingReach::grown() const {
+    if (!grown_) grown_ = geos::buffer(ring_poly_, reach_, {QUAD_SEGS});
+    return *grown_;
 }
 
-std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const RingReach& ring,
-                                       const geos::GeomRef& own_poly, bool is_hole, const Context& ctx,
-                                       const intake::Contour& contour, Obstacles obstacles) {
+std::vector<SpotLead> clear_spot_leads(const RingReach& ring, const geos::GeomRef& own_poly, bool is_hole,
+                                       const Context& ctx, const intake::Contour& contour, Obstacles obstacles) {
     const geos::GeomRef& ring_line = ring.ring_line();
     const double reach = ring.reach();
     geos::Geometry clear;
     try {
-        clear = clear_scrap(ring_poly, ring, own_poly, is_hole, ctx, contour, obstacles);
+        clear = clear_scrap(ring, own_poly, is_hole, ctx, contour, obstacles);
     } catch (const geos::GeosError&) {
         return {};  // steel GEOS cannot overlay (crossed hairlines) offers no spot it can vouch for
     }

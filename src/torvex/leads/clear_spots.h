@@ -20,31 +20,34 @@ struct SpotLead {
 };
 
 // The torch ring and what lies within `reach` (the longest lead, inches) of
-// it. That band is buffered on first use and kept for every search of the
-// cut's spots (over all steel and over the steel kept): on a ring smaller
-// than the reach the buffer folds over itself and is slow. It must not
-// outlive the ring.
+// it. The ring's polygon grown by the reach, which holds that band on the
+// outside and the inside too, is buffered on first use and kept for every
+// search of the cut's spots (over all steel and over the steel kept). The
+// ring must outlive it.
 class RingReach {
 public:
-    RingReach(const geos::GeomRef& ring_line, double reach) : ring_line_(ring_line), reach_(reach) {}
+    RingReach(const geos::GeomRef& ring_poly, const geos::GeomRef& ring_line, double reach)
+        : ring_poly_(ring_poly), ring_line_(ring_line), reach_(reach) {}
+    const geos::GeomRef& ring_poly() const { return ring_poly_; }
     const geos::GeomRef& ring_line() const { return ring_line_; }
     double reach() const { return reach_; }
-    const geos::Geometry& band() const;
+    const geos::Geometry& grown() const;
 
 private:
+    geos::GeomRef ring_poly_;
     geos::GeomRef ring_line_;
     double reach_;
-    mutable std::optional<geos::Geometry> band_;
+    mutable std::optional<geos::Geometry> grown_;
 };
 
-// ring_poly: the torch ring's polygon. own_poly: where a hole's leads run
-// (its scrap), unused for an outside cut. The spots nearest the ring first:
-// each piece of clear scrap gives its point nearest the ring and a point
-// well inside it. Empty when no clear scrap lies within reach, when the
-// steel within reach is crowded (over 32 pieces), or when GEOS cannot work
-// it out. obstacles: the steel an outside cut's spot keeps clear of.
-std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const RingReach& ring,
-                                       const geos::GeomRef& own_poly, bool is_hole, const Context& ctx,
-                                       const intake::Contour& contour, Obstacles obstacles = Obstacles::AllSteel);
+// own_poly: where a hole's leads run (its scrap, inside the ring's polygon),
+// unused for an outside cut. The spots nearest the ring first: each piece of
+// clear scrap gives its point nearest the ring and a point well inside it.
+// Empty when no clear scrap lies within reach, when the steel within reach is
+// crowded (over 32 pieces), or when GEOS cannot work it out. obstacles: the
+// steel an outside cut's spot keeps clear of.
+std::vector<SpotLead> clear_spot_leads(const RingReach& ring, const geos::GeomRef& own_poly, bool is_hole,
+                                       const Context& ctx, const intake::Contour& contour,
+                                       Obstacles obstacles = Obstacles::AllSteel);
 
 }  // namespace torvex::leads

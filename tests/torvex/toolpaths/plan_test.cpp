@@ -249,37 +249,54 @@ TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
 // each cut is led in from there, and none takes the settings' lead, which
 // nothing tests, into a neighbour. At a kerf of 0.09 there is no such room
 // and no lead fits at all: the cuts pierce on their line, as the notes say.
+// The middle part, boxed in, is led in from such a spot by a lead no longer
+// than the plate's, also where the part is smaller than twice that length.
 TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
-    std::vector<test::Points> squares;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) squares.push_back(rect_corners_ring(1.1 * i, 1.1 * j, 1.1 * i + 1, 1.1 * j + 1));
-    const check::Analysis a = test::job(squares);
-    for (const double kerf : {0.06, 0.09}) {
-        const bool room = kerf == 0.06;
-        PlanOptions opt;
-        opt.leads = leads::LeadSettings();
-        opt.rules = rules::CutRules(0.1345, kerf);
-        const ToolpathPlan plan = plan_toolpaths(a, opt);
-        ASSERT_EQ(plan.paths.size(), squares.size());
-        if (room) {
-            EXPECT_TRUE(plan.warnings.empty()) << plan.warnings.front();
-        } else {
-            ASSERT_EQ(plan.warnings.size(), 1u);  // the pierces nick a neighbour
-            EXPECT_NE(plan.warnings[0].find("no room for a lead-in"), std::string::npos) << plan.warnings[0];
-        }
-        for (const CutPath& p : plan.paths) {
-            const geos::Geometry pierce = geos::point(p.lead_in.empty() ? p.segments.front().front() : p.lead_in.front());
+    const double plate_lead = 0.181;  // the longest lead-in for the plate
+    for (const double size : {1.0, 0.25}) {
+        std::vector<test::Points> squares;
+        const double pitch = size + 0.1;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                squares.push_back(rect_corners_ring(pitch * i, pitch * j, pitch * i + size, pitch * j + size));
+        const check::Analysis a = test::job(squares);
+        for (const double kerf : {0.06, 0.09}) {
+            const bool room = kerf == 0.06;
+            PlanOptions opt;
+            opt.leads = leads::LeadSettings();
+            opt.rules = rules::CutRules(0.1345, kerf);
+            const ToolpathPlan plan = plan_toolpaths(a, opt);
+            ASSERT_EQ(plan.paths.size(), squares.size());
             if (room) {
-                EXPECT_EQ(p.lead_source, "ai") << p.contour_id;
+                EXPECT_TRUE(plan.warnings.empty()) << plan.warnings.front();
+            } else {
+                ASSERT_EQ(plan.warnings.size(), 1u);  // the pierces nick a neighbour
+                EXPECT_NE(plan.warnings[0].find("no room for a lead-in"), std::string::npos) << plan.warnings[0];
             }
-            for (std::size_t k = 0; k < squares.size(); ++k) {
-                if (static_cast<int>(k) == p.contour_id) continue;
-                const geos::Geometry other = geos::buffer(geos::polygon(squares[k]), -0.001);
+            for (const CutPath& p : plan.paths) {
+                const base::Pt at = p.lead_in.empty() ? p.segments.front().front() : p.lead_in.front();
+                const geos::Geometry pierce = geos::point(at);
                 if (room) {
-                    EXPECT_GE(geos::distance(pierce, geos::polygon(squares[k])), kerf) << p.contour_id << " by " << k;
+                    EXPECT_EQ(p.lead_source, "ai") << size << ": " << p.contour_id;
+                    const bool from_spot = p.lead_reason.find("led in from the nearest scrap clear") != std::string::npos;
+                    EXPECT_EQ(from_spot, p.contour_id == 4) << size << ": " << p.lead_reason;  // the one boxed in
+                    if (from_spot) {
+                        const base::Pt entry = p.lead_in.back();
+                        EXPECT_LE(std::hypot(at.x - entry.x, at.y - entry.y), plate_lead) << size;
+                    }
                 }
-                EXPECT_FALSE(test::touches(p.lead_in, other)) << kerf << ": " << p.contour_id << " into " << k;
-                EXPECT_FALSE(test::touches(p.lead_out, other)) << kerf << ": " << p.contour_id << " into " << k;
+                for (std::size_t k = 0; k < squares.size(); ++k) {
+                    if (room) {  // its own part too: a pierce stands a kerf off all steel
+                        EXPECT_GE(geos::distance(pierce, geos::polygon(squares[k])), kerf)
+                            << size << ": " << p.contour_id << " by " << k;
+                    }
+                    if (static_cast<int>(k) == p.contour_id) continue;
+                    const geos::Geometry other = geos::buffer(geos::polygon(squares[k]), -0.001);
+                    EXPECT_FALSE(test::touches(p.lead_in, other)) << size << ", " << kerf << ": " << p.contour_id
+                                                                  << " into " << k;
+                    EXPECT_FALSE(test::touches(p.lead_out, other)) << size << ", " << kerf << ": " << p.contour_id
+                                                                   << " into " << k;
+                }
             }
         }
     }
